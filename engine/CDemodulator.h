@@ -1,0 +1,49 @@
+#ifndef KESTRO_CDEMODULATOR_H
+#define KESTRO_CDEMODULATOR_H
+
+#include "ModemTypes.h"
+
+#include <QObject>
+#include <complex>
+
+// Base of every demodulator: Init once, then one ProcessInput per receive tick.
+class CDemodulator : public QObject {
+    Q_OBJECT
+public:
+    CDemodulator();
+    ~CDemodulator() override = default;
+
+    virtual void ProcessInput(double* samples, double* spectrum) = 0;
+    virtual double get2RxFrequency();
+    virtual bool Init(double SampleRate, int BlockSize) = 0;
+    virtual std::complex<float>* getPhasePointer();
+    virtual int getSquelchValue() = 0;
+    virtual bool getAFC();
+    virtual bool getSquelchState();
+    virtual int getThreshold();
+    virtual float getIMD();
+    virtual void setParameter(RxTxParameterType type, void* value);
+    virtual void* getParameter(RxTxParameterType type);
+
+    double getRxFrequency() const { return RxFrequency; }
+    bool getAFCWide() const { return AFCWide; }
+    void setAFCWide(bool on) { AFCWide = on; }
+
+public slots:
+    virtual void setAfc(bool on);
+    virtual void setRxFrequency(double frequency);
+    void setThreshold(int threshold) { Threshold = threshold; }
+    void setSquelch(bool on) { Squelch = on; }
+
+signals:
+    void newSymbol(char c);
+
+protected:
+    bool AFC = true;
+    bool AFCWide = true;
+    bool Squelch = true;
+    int Threshold = 50;
+    double RxFrequency = 1000.0;
+};
+
+#endif

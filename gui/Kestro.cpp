@@ -1,0 +1,310 @@
+#include "Kestro.h"
+
+#include "AudioLibrary.h"
+#include "CTxBuffer.h"
+#include "Clock.h"
+#include "Palette.h"
+#include "Parameter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTimer>
+
+const char* const KestroVersion = "0.8.0.4";
+
+namespace {
+QString caption() {
+    return QStringLiteral("Pelmora ") + QLatin1String(KestroVersion);
+}
+} // namespace
+
+Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWindow(parent, f) {
+    setObjectName(QString::fromLatin1(name));
+
+    if (AudioLibrary::initialize()) {
+        settings.SoundAvailable = 1;
+        settings.setupDevices(PortAudioDeviceList());
+    }
+
+    SaveParameters = new Parameter();
+
+    if (settings.Font == nullptr) {
+        settings.Font = new QFont(QApplication::font().family());
+        settings.Font->setPixelSize(10);
+    }
+    QApplication::setFont(*settings.Font);
+
+    *SaveParameters = settings;
+    if (ChannelColors.empty())
+        ChannelColors.push_back(color[0]);
+    Modulator = nullptr;
+
+    auto* central = new QWidget(this);
+    central->setObjectName(caption());
+    setCentralWidget(central);
+    central->setMinimumSize(settings.MinimumWindowWidth, settings.MinimumWindowHeight);
+    setWindowTitle(caption());
+
+    apply_settings();
+
+    statusBar()->setFixedHeight(settings.StatusBarHeight);
+    MessageLabel = new QLabel(tr("Ready"), statusBar());
+    IMDLabel = new QLabel(statusBar());
+    ClockLabel = new QLabel(QStringLiteral("CLK ppm = 0"), statusBar());
+    TimeLabel = new QLabel(statusBar());
+    DateLabel = new QLabel(statusBar());
+    statusBar()->addPermanentWidget(MessageLabel, 2);
+    statusBar()->addPermanentWidget(IMDLabel, 1);
+    statusBar()->addPermanentWidget(ClockLabel, 1);
+    statusBar()->addPermanentWidget(TimeLabel, 1);
+    statusBar()->addPermanentWidget(DateLabel, 1);
+
+    setclock();
+    auto* clockTimer = new QTimer(this);
+    connect(clockTimer, &QTimer::timeout, this, &Kestro::setclock);
+    clockTimer->start(60000);
+
+    createActions();
+    createMenus();
+    languageChange();
+    makeConnections();
+
+    TxBuffer = new CTxBuffer();
+    TxTimer = new QTimer(this);
+    connect(TxTimer, &QTimer::timeout, this, &Kestro::process_txdata);
+}
+
+Kestro::~Kestro() = default;
+
+void Kestro::createActions() {
+    struct Entry {
+        QAction** action;
+        const char* name;
+    };
+    const Entry entries[] = {
+        {&Open_Demo_File, "Open_Demo_File"},
+        {&fileExitAction, "fileExitAction"},
+        {&helpContentsAction, "helpContentsAction"},
+        {&helpIndexAction, "helpIndexAction"},
+        {&helpAboutAction, "helpAboutAction"},
+        {&add_Rx_Window, "add_Rx_Window"},
+        {&General_Settings, "General_Settings"},
+        {&AddMacros, "AddMacros"},
+        {&EditMacros, "EditMacros"},
+        {&DeleteMacros, "DeleteMacros"},
+        {&RenameMacros, "RenameMacros"},
+        {&FontSettings, "FontSettings"},
+        {&ColorSettings, "ColorSettings"},
+        {&SaveSettings, "SaveSettings"},
+        {&Clear_Rx_Window, "Clear_Rx_Window"},
+        {&Change_Rx_Mode, "Change_Rx_Mode"},
+    };
+    for (const Entry& e : entries) {
+        *e.action = new QAction(this);
+        (*e.action)->setObjectName(QString::fromLatin1(e.name));
+    }
+}
+
+void Kestro::createMenus() {
+    MenuBar = menuBar();
+    MenuBar->setObjectName(QStringLiteral("menubar"));
+    FileMenu = MenuBar->addMenu(QString());
+    SettingsMenu = MenuBar->addMenu(QString());
+    RxParamsMenu = MenuBar->addMenu(QString());
+    MenuBar->addSeparator();
+    HelpMenu = MenuBar->addMenu(QString());
+
+    FileMenu->addAction(Open_Demo_File);
+    FileMenu->addAction(add_Rx_Window);
+    FileMenu->addSeparator();
+    FileMenu->addSeparator();
+    FileMenu->addAction(fileExitAction);
+
+    SettingsMenu->addAction(General_Settings);
+    SettingsMenu->addSeparator();
+    SettingsMenu->addAction(AddMacros);
+    SettingsMenu->addAction(EditMacros);
+    SettingsMenu->addAction(DeleteMacros);
+    SettingsMenu->addAction(RenameMacros);
+    SettingsMenu->addSeparator();
+    SettingsMenu->addAction(FontSettings);
+    SettingsMenu->addAction(ColorSettings);
+    SettingsMenu->addSeparator();
+    SettingsMenu->addAction(SaveSettings);
+
+    RxParamsMenu->addAction(Change_Rx_Mode);
+    RxParamsMenu->addSeparator();
+    RxParamsMenu->addAction(Clear_Rx_Window);
+
+    HelpMenu->addAction(helpContentsAction);
+    HelpMenu->addAction(helpIndexAction);
+    HelpMenu->addSeparator();
+    HelpMenu->addAction(helpAboutAction);
+}
+
+void Kestro::makeConnections() {
+    connect(fileExitAction, &QAction::triggered, this, &Kestro::Exit);
+    connect(helpIndexAction, &QAction::triggered, this, &Kestro::helpIndex);
+    connect(helpContentsAction, &QAction::triggered, this, &Kestro::helpContents);
+    connect(helpAboutAction, &QAction::triggered, this, &Kestro::helpAbout);
+    connect(Open_Demo_File, &QAction::triggered, this, &Kestro::fileOpen);
+    connect(add_Rx_Window, &QAction::triggered, this, &Kestro::addRxWindow);
+    connect(General_Settings, &QAction::triggered, this, &Kestro::generalSettings);
+    connect(AddMacros, &QAction::triggered, this, &Kestro::addMacro);
+    connect(EditMacros, &QAction::triggered, this, &Kestro::editMacro);
+    connect(DeleteMacros, &QAction::triggered, this, &Kestro::deleteMacro);
+    connect(RenameMacros, &QAction::triggered, this, &Kestro::renameMacro);
+    connect(ColorSettings, &QAction::triggered, this, &Kestro::chooseColor);
+    connect(FontSettings, &QAction::triggered, this, &Kestro::FontSetup);
+    connect(SaveSettings, &QAction::triggered, this, &Kestro::saveSettings);
+    connect(helpAboutAction, &QAction::triggered, this, &Kestro::HelpAbout);
+    connect(Change_Rx_Mode, &QAction::triggered, this, &Kestro::setRxMode);
+}
+
+void Kestro::languageChange() {
+    // The menu shows an action's text; the short name goes to its tool tip.
+    struct Texts {
+        QAction* action;
+        const char* text;
+        const char* menuText;
+        const char* accel; // nullptr: none set; "": explicitly none
+    };
+    const Texts texts[] = {
+        {Open_Demo_File, "Open Demo File", "&Open Demo File", "Ctrl+O"},
+        {add_Rx_Window, "add Rx Window", "&Add another RxWindow", nullptr},
+        {fileExitAction, "Exit", "E&xit", ""},
+        {General_Settings, "General Settings", nullptr, nullptr},
+        {AddMacros, "Add Macro", nullptr, nullptr},
+        {EditMacros, "Edit Macro", nullptr, nullptr},
+        {DeleteMacros, "Delete Macro", nullptr, nullptr},
+        {RenameMacros, "Rename Macro", nullptr, nullptr},
+        {FontSettings, "Font Settings", nullptr, nullptr},
+        {ColorSettings, "Color Settings", nullptr, nullptr},
+        {SaveSettings, "Save Settings", nullptr, nullptr},
+        {Change_Rx_Mode, nullptr, "Change Mode of active Rx Channel", nullptr},
+        {Clear_Rx_Window, nullptr, "Clear active RX Channel", nullptr},
+        {helpContentsAction, "Contents", "&Contents...", ""},
+        {helpIndexAction, "Index", "&Index...", ""},
+        {helpAboutAction, "About", "&About", ""},
+    };
+    for (const Texts& t : texts) {
+        const char* shown = t.menuText != nullptr ? t.menuText : t.text;
+        t.action->setText(tr(shown));
+        if (t.text != nullptr)
+            t.action->setToolTip(tr(t.text));
+        if (t.accel != nullptr)
+            t.action->setShortcut(QKeySequence(tr(t.accel)));
+    }
+    FileMenu->setTitle(tr("&File"));
+    SettingsMenu->setTitle(tr("&Settings"));
+    RxParamsMenu->setTitle(tr("&RxParams"));
+    HelpMenu->setTitle(tr("&Help"));
+}
+
+void Kestro::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    calculateSizeofComponents();
+}
+
+void Kestro::calculateSizeofComponents() {
+    const int W = width();
+    const int H = height();
+    const int rxHeight = 36 * H / 100;
+    const int txHeight = 20 * H / 100;
+    if (RxDisplay != nullptr)
+        RxDisplay->setGeometry(0, 0, W, rxHeight);
+    if (TxDisplay != nullptr)
+        TxDisplay->setGeometry(0, rxHeight, W, txHeight);
+    if (Control != nullptr)
+        Control->setGeometry(0, rxHeight + txHeight, W, 40 * H / 100);
+}
+
+void Kestro::setclock() {
+    const QDateTime t = Clock::now().addSecs(qint64(settings.Timeoffset) * 3600);
+    QString time = QString::asprintf(" %2d:%2d UTC", t.time().hour(), t.time().minute());
+    time.replace(QRegularExpression(QStringLiteral(": ")), QStringLiteral(":0"));
+    TimeLabel->setText(time);
+    TimeLabel->repaint();
+    const QString month = QLocale().monthName(t.date().month(), QLocale::ShortFormat);
+    DateLabel->setText(
+        QString::asprintf("%2d.  %s.%4d", t.date().day(), qPrintable(month), t.date().year()));
+}
+
+void Kestro::setIMD(float value) {
+    if (value == 0.0f)
+        IMDLabel->setText(QStringLiteral(" IMD "));
+    else
+        IMDLabel->setText(QString::asprintf(" IMD = %6.2f dB", static_cast<double>(value)));
+}
+
+void Kestro::HelpAbout() {
+    QMessageBox::about(this, tr("About..."),
+                       caption() + QStringLiteral("\nA sound-card modem for keyboard contacts "
+                                                  "in BPSK31, QPSK31, RTTY and MFSK16\n"));
+    activateWindow();
+}
+
+void Kestro::helpIndex() {}
+
+void Kestro::helpContents() {}
+
+void Kestro::helpAbout() {}
+
+void Kestro::showTransmittingRefusal() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Pelmora "),
+                    QStringLiteral("You should stop transmitting before closing this window!"),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+void Kestro::stopReception() {
+    // The receive display joins here with its receive loop.
+}
+
+void Kestro::Exit() {
+    if (settings.RxTxStatus == STATUS_TRANSMITTING) {
+        showTransmittingRefusal();
+        return;
+    }
+    stopReception();
+    settings = *SaveParameters;
+    QApplication::quit();
+}
+
+void Kestro::closeEvent(QCloseEvent* event) {
+    if (settings.RxTxStatus == STATUS_TRANSMITTING) {
+        showTransmittingRefusal();
+        event->ignore();
+        return;
+    }
+    stopReception();
+    event->accept();
+}
+
+// Commands whose panels and dialogs are not part of the program yet do nothing.
+void Kestro::fileOpen() {}
+void Kestro::addRxWindow() {}
+void Kestro::generalSettings() {}
+void Kestro::chooseColor() {}
+void Kestro::startRx() {}
+void Kestro::startTx() {}
+void Kestro::process_txdata() {}
+void Kestro::FontSetup() {}
+void Kestro::stopTx() {}
+void Kestro::apply_settings() {}
+void Kestro::setChannelParams() {}
+void Kestro::setRxMode() {}
+void Kestro::saveSettings() {}
+void Kestro::executeMacro(int) {}
+void Kestro::addMacro() {}
+void Kestro::editMacro() {}
+void Kestro::deleteMacro() {}
+void Kestro::renameMacro() {}
+void Kestro::recording(bool) {}

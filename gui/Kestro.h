@@ -1,0 +1,116 @@
+#ifndef KESTRO_KESTRO_H
+#define KESTRO_KESTRO_H
+
+#include <QColor>
+#include <QMainWindow>
+#include <vector>
+
+class CModulator;
+class CTxBuffer;
+class Input;
+class Parameter;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTimer;
+
+using ColorList = std::vector<QColor>;
+
+extern const char* const KestroVersion;
+
+// The main window: owns the saved parameters, the transmit buffer and the channel colours,
+// places the three panels, and carries the menus, the status bar and its clock.
+class Kestro : public QMainWindow {
+    Q_OBJECT
+public:
+    Kestro(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags f = Qt::Window);
+    ~Kestro() override;
+
+    const ColorList& colorList() const { return ChannelColors; }
+
+public slots:
+    virtual void fileOpen();
+    virtual void Exit();
+    virtual void helpIndex();
+    virtual void helpContents();
+    virtual void helpAbout();
+    virtual void addRxWindow();
+    virtual void generalSettings();
+    virtual void chooseColor();
+
+protected slots:
+    virtual void languageChange();
+    void setclock();
+    void setIMD(float value);
+    void startRx();
+    void startTx();
+    void process_txdata();
+    void FontSetup();
+    void stopTx();
+    void apply_settings();
+    void setChannelParams();
+    void setRxMode();
+    void saveSettings();
+    void executeMacro(int index);
+    void addMacro();
+    void editMacro();
+    void deleteMacro();
+    void renameMacro();
+    void recording(bool on);
+    void HelpAbout();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void calculateSizeofComponents();
+
+private:
+    void createActions();
+    void createMenus();
+    void makeConnections();
+    void showTransmittingRefusal();
+    void stopReception();
+
+    QWidget* RxDisplay = nullptr;
+    QWidget* TxDisplay = nullptr;
+    QWidget* Control = nullptr;
+    QMenuBar* MenuBar = nullptr;
+    QMenu* FileMenu = nullptr;
+    QMenu* SettingsMenu = nullptr;
+    QMenu* RxParamsMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+
+    QAction* Open_Demo_File = nullptr;
+    QAction* fileExitAction = nullptr;
+    QAction* helpContentsAction = nullptr;
+    QAction* helpIndexAction = nullptr;
+    QAction* helpAboutAction = nullptr;
+    QAction* add_Rx_Window = nullptr;
+    QAction* General_Settings = nullptr;
+    QAction* AddMacros = nullptr;
+    QAction* EditMacros = nullptr;
+    QAction* DeleteMacros = nullptr;
+    QAction* RenameMacros = nullptr;
+    QAction* FontSettings = nullptr;
+    QAction* ColorSettings = nullptr;
+    QAction* SaveSettings = nullptr;
+    QAction* Clear_Rx_Window = nullptr;
+    QAction* Change_Rx_Mode = nullptr;
+
+    Parameter* SaveParameters = nullptr;
+    CModulator* Modulator = nullptr;
+    CTxBuffer* TxBuffer = nullptr;
+    double TxBlock[4096] = {};
+    int LastPutResult = 0;
+    Input* Sound = nullptr;
+    QLabel* MessageLabel = nullptr;
+    QTimer* TxTimer = nullptr;
+    QLabel* DateLabel = nullptr;
+    QLabel* TimeLabel = nullptr;
+    QLabel* IMDLabel = nullptr;
+    QLabel* ClockLabel = nullptr;
+    ColorList ChannelColors;
+};
+
+#endif

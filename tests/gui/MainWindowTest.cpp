@@ -1,0 +1,147 @@
+#include "FixedClock.h"
+#include "Kestro.h"
+#include "ModalCatcher.h"
+#include "Palette.h"
+#include "Parameter.h"
+#include "TempHome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Window : public Kestro {
+public:
+    using Kestro::setclock;
+    using Kestro::setIMD;
+
+    QLabel* statusLabel(int n) { return statusBar()->findChildren<QLabel*>()[n]; }
+};
+
+enum StatusField { MessageField, IMDField, ClockField, TimeField, DateField };
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        settings = Parameter();
+    }
+    void TearDown() override { settings = Parameter(); }
+
+    TempHome Home;
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartsWithCaptionMenusStatusBarAndOneChannelColour) {
+    FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(11, 7)));
+    Window w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Pelmora 0.8.0.4");
+    EXPECT_EQ(w.centralWidget()->objectName(), "Pelmora 0.8.0.4");
+    EXPECT_EQ(w.centralWidget()->minimumSize(), QSize(640, 540));
+    ASSERT_EQ(w.colorList().size(), 1u);
+    EXPECT_EQ(w.colorList()[0], color[0]);
+
+    QStringList titles;
+    for (QAction* a : w.menuBar()->actions())
+        if (!a->isSeparator())
+            titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Settings", "&RxParams", "&Help"}));
+    auto* open = w.findChild<QAction*>("Open_Demo_File");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), "&Open Demo File");
+    EXPECT_EQ(open->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(w.findChild<QAction*>("Clear_Rx_Window")->text(), "Clear active RX Channel");
+    EXPECT_EQ(w.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly).size() >= 16, true);
+
+    EXPECT_EQ(w.statusBar()->height(), 20);
+    EXPECT_EQ(w.statusLabel(MessageField)->text(), "Ready");
+    EXPECT_EQ(w.statusLabel(IMDField)->text(), "");
+    EXPECT_EQ(w.statusLabel(ClockField)->text(), "CLK ppm = 0");
+    EXPECT_EQ(w.statusLabel(TimeField)->text(), "  9:07 UTC");
+    EXPECT_EQ(w.statusLabel(DateField)->text(), "15.  Dec.2026");
+    ASSERT_NE(settings.Font, nullptr);
+    EXPECT_EQ(settings.Font->pixelSize(), 10);
+}
+
+TEST_F(MainWindow, ClockShowsShiftedTimeAndDate) {
+    struct Case {
+        QDateTime local;
+        int offset;
+        const char* time;
+        const char* date;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 3, 5), QTime(9, 5)), 0, "  9:05 UTC", " 5.  Mar.2026"},
+        {QDateTime(QDate(2026, 3, 5), QTime(10, 0)), 0, " 10:00 UTC", " 5.  Mar.2026"},
+        {QDateTime(QDate(2026, 3, 5), QTime(1, 30)), -2, " 23:30 UTC", " 4.  Mar.2026"},
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59)), 1, "  0:59 UTC", " 1.  Jan.2027"},
+    };
+    FixedClock clock(cases[0].local);
+    Window w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        clock.set(c.local);
+        settings.Timeoffset = c.offset;
+        w.setclock();
+        EXPECT_EQ(w.statusLabel(TimeField)->text(), c.time);
+        EXPECT_EQ(w.statusLabel(DateField)->text(), c.date);
+    }
+}
+
+TEST_F(MainWindow, ImdFieldShowsTheValueOrNothing) {
+    Window w;
+    w.setIMD(0.0f);
+    EXPECT_EQ(w.statusLabel(IMDField)->text(), " IMD ");
+    w.setIMD(1.5f);
+    EXPECT_EQ(w.statusLabel(IMDField)->text(), " IMD =   1.50 dB");
+    w.setIMD(-27.25f);
+    EXPECT_EQ(w.statusLabel(IMDField)->text(), " IMD = -27.25 dB");
+}
+
+TEST_F(MainWindow, ExitAndCloseAreRefusedWhileTransmitting) {
+    Window w;
+    w.show();
+    settings.RxTxStatus = STATUS_TRANSMITTING;
+    {
+        ModalCatcher catcher;
+        w.findChild<QAction*>("fileExitAction")->trigger();
+        EXPECT_TRUE(catcher.caught());
+        EXPECT_EQ(catcher.caption(), "Pelmora ");
+        EXPECT_EQ(catcher.text(), "You should stop transmitting before closing this window!");
+    }
+    {
+        ModalCatcher catcher;
+        EXPECT_FALSE(w.close());
+        EXPECT_TRUE(catcher.caught());
+        EXPECT_EQ(catcher.text(), "You should stop transmitting before closing this window!");
+    }
+    EXPECT_TRUE(w.isVisible());
+    settings.RxTxStatus = STATUS_IDLE;
+}
+
+TEST_F(MainWindow, ExitQuitsTheEventLoopWithStatusZeroAndRestoresSavedSettings) {
+    Window w;
+    w.show();
+    settings.Callsign = "changed since saving";
+    QTimer::singleShot(0, [&] { w.findChild<QAction*>("fileExitAction")->trigger(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); }); // guard
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(settings.Callsign, "");
+}
+
+TEST_F(MainWindow, AboutEntryShowsTheVersion) {
+    Window w;
+    w.show();
+    ModalCatcher catcher;
+    w.findChild<QAction*>("helpAboutAction")->trigger();
+    EXPECT_TRUE(catcher.caught());
+    EXPECT_EQ(catcher.caption(), "About...");
+    EXPECT_TRUE(catcher.text().startsWith("Pelmora 0.8.0.4\n"));
+}
