@@ -1,0 +1,215 @@
+#include "CSound.h"
+
+#include "Parameter.h"
+#include "SerialLines.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+// A double factor, as the transmitter level was set against it.
+constexpr double OutputGain = 0.6;
+// A draining playback that plays nothing for this many 10 ms polls has stopped.
+constexpr int DrainStallPolls = 150;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("CSound", text);
+}
+
+// The stream parameters for one direction: two float channels, the lowest latency offered.
+PaStreamParameters streamParameters(int device, bool input) {
+    PaStreamParameters p{};
+    p.device = device;
+    p.channelCount = 2;
+    p.sampleFormat = paFloat32;
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+    if (info != nullptr)
+        p.suggestedLatency = input ? info->defaultLowInputLatency : info->defaultLowOutputLatency;
+    p.hostApiSpecificStreamInfo = nullptr;
+    return p;
+}
+
+int selectedDevice(int selected, int count, const std::shared_ptr<int[]>& ids) {
+    if (selected < 0 || selected >= count || !ids)
+        return -1;
+    return ids[selected];
+}
+} // namespace
+
+CSound::CSound(int pttDescriptor)
+    : Input(pttDescriptor), started(0), outputMode(0), stream(nullptr) {
+    ring.bufferLength = BlockSize * RingBlocks;
+    ring.blockBuffer = new float[ring.bufferLength]();
+}
+
+CSound::~CSound() {
+    // Owners close first; a stream left open would call back into freed memory.
+    if (stream != nullptr) {
+        Pa_AbortStream(stream);
+        Pa_CloseStream(stream);
+    }
+    delete[] ring.blockBuffer;
+}
+
+PaError CSound::openStream(const PaStreamParameters* in, const PaStreamParameters* out,
+                           PaStreamCallback* callback) {
+    const PaError err =
+        Pa_OpenStream(&stream, in, out, SampleRate, BlockSize, paClipOff, callback, &ring);
+    if (err != paNoError)
+        stream = nullptr;
+    return err;
+}
+
+bool CSound::open_Device_read(QString* message) {
+    ring.readPosition = -BlockSize;
+    outputMode = 0;
+    ring.writePosition = 0;
+    ring.blocksQueued.store(0);
+    const int device = selectedDevice(settings.InputDevice, settings.NumberOfInputDevices,
+                                      settings.InputDeviceIds);
+    if (device < 0) {
+        *message = tr("No Inputdevice available or Inputdevice not selected");
+        return false;
+    }
+    const PaStreamParameters in = streamParameters(device, true);
+    const PaError err = openStream(&in, nullptr, inputCallback);
+    if (err != paNoError) {
+        *message = tr("Error opening stream \n") + QString::fromUtf8(Pa_GetErrorText(err));
+        return false;
+    }
+    if (Pa_StartStream(stream) != paNoError) {
+        // The caller deletes us without closing: free the device and the callback now.
+        Pa_CloseStream(stream);
+        stream = nullptr;
+        *message = tr("Error , couldn't start stream");
+        return false;
+    }
+    started = 1;
+    return true;
+}
+
+bool CSound::open_Device_write(QString* message) {
+    const int device = selectedDevice(settings.OutputDevice, settings.NumberOfOutputDevices,
+                                      settings.OutputDeviceIds);
+    if (device < 0) {
+        *message = tr("No Outputdevice available or Outputdevice not selected");
+        return false;
+    }
+    ring.writePosition = -BlockSize;
+    outputMode = 1;
+    ring.readPosition = 0;
+    ring.blocksQueued.store(0);
+    const PaStreamParameters out = streamParameters(device, false);
+    if (openStream(nullptr, &out, outputCallback) != paNoError) {
+        *message = tr("Error opening stream");
+        return false;
+    }
+    // The stream starts with the first block offered.
+    return true;
+}
+
+void CSound::drainPlayback() {
+    int queued = ring.blocksQueued.load(std::memory_order_acquire);
+    int stalled = 0;
+    while (queued > 0 && stalled < DrainStallPolls && Pa_IsStreamActive(stream) == 1) {
+        usleep(10000);
+        const int now = ring.blocksQueued.load(std::memory_order_acquire);
+        stalled = now < queued ? 0 : stalled + 1;
+        queued = now;
+    }
+}
+
+bool CSound::close_Device() {
+    if (stream != nullptr) {
+        if (outputMode && started)
+            drainPlayback();
+        // Stopping (not aborting) lets the last block play out of the library's buffers.
+        if (started)
+            Pa_StopStream(stream);
+        Pa_CloseStream(stream);
+        stream = nullptr;
+    }
+    outputMode = 0;
+    started = 0;
+    return true;
+}
+
+int CSound::getSamples(double* samples, int count) {
+    if (count != BlockSize || ring.blocksQueued.load(std::memory_order_acquire) <= 0)
+        return 0;
+    ring.readPosition += count;
+    if (ring.readPosition >= ring.bufferLength)
+        ring.readPosition = 0;
+    const float* block = ring.blockBuffer + ring.readPosition;
+    std::copy(block, block + count, samples);
+    ring.blocksQueued.fetch_sub(1, std::memory_order_acq_rel);
+    return count;
+}
+
+int CSound::putSamples(double* samples, int count) {
+    if (count != BlockSize ||
+        ring.blocksQueued.load(std::memory_order_acquire) * BlockSize >= ring.bufferLength)
+        return 0;
+    ring.writePosition += count;
+    if (ring.writePosition >= ring.bufferLength)
+        ring.writePosition = 0;
+    float* block = ring.blockBuffer + ring.writePosition;
+    for (int i = 0; i < count; ++i)
+        block[i] = static_cast<float>(samples[i]);
+    ring.blocksQueued.fetch_add(1, std::memory_order_acq_rel);
+    if (started == 0 && stream != nullptr) {
+        Pa_StartStream(stream);
+        started = 1;
+    }
+    return count;
+}
+
+void CSound::PTT(bool on) {
+    if (pttDescriptor >= 0)
+        SerialLines::key(pttDescriptor, on);
+}
+
+int CSound::inputCallback(const void* input, void*, unsigned long frameCount,
+                          const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* userData) {
+    auto* r = static_cast<BlockRing*>(userData);
+    if (frameCount != BlockSize || input == nullptr)
+        return paContinue;
+    // Three blocks waiting: the reader has fallen behind; queued blocks are never overwritten.
+    if (r->blocksQueued.load(std::memory_order_acquire) * BlockSize >= r->bufferLength)
+        return paContinue;
+    const float* frames = static_cast<const float*>(input);
+    float* block = r->blockBuffer + r->writePosition;
+    for (int i = 0; i < BlockSize; ++i)
+        block[i] = frames[2 * i];
+    r->writePosition += BlockSize;
+    if (r->writePosition >= r->bufferLength)
+        r->writePosition -= r->bufferLength;
+    r->blocksQueued.fetch_add(1, std::memory_order_acq_rel);
+    return paContinue;
+}
+
+int CSound::outputCallback(const void*, void* output, unsigned long frameCount,
+                           const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* userData) {
+    auto* r = static_cast<BlockRing*>(userData);
+    float* frames = static_cast<float*>(output);
+    if (frames == nullptr)
+        return paContinue;
+    if (frameCount != BlockSize || r->blocksQueued.load(std::memory_order_acquire) <= 0) {
+        // The library's buffer may hold the previous block: never send it twice.
+        std::fill(frames, frames + 2 * frameCount, 0.0f);
+        return paContinue;
+    }
+    const float* block = r->blockBuffer + r->readPosition;
+    for (int i = 0; i < BlockSize; ++i) {
+        const float sample = static_cast<float>(block[i] * OutputGain);
+        frames[2 * i] = sample;
+        frames[2 * i + 1] = sample;
+    }
+    r->readPosition += BlockSize;
+    if (r->readPosition >= r->bufferLength)
+        r->readPosition = 0;
+    r->blocksQueued.fetch_sub(1, std::memory_order_acq_rel);
+    return paContinue;
+}

@@ -1,0 +1,57 @@
+#ifndef KESTRO_CSOUND_H
+#define KESTRO_CSOUND_H
+
+#include "Input.h"
+
+#include <atomic>
+#include <portaudio.h>
+
+// Three blocks shared with the audio callbacks. Each index is moved by one side only; the
+// producer counts a block after storing it and the consumer counts it off after copying it out.
+struct BlockRing {
+    float* blockBuffer = nullptr;
+    int writePosition = 0;
+    int readPosition = 0;
+    std::atomic<int> blocksQueued{0};
+    int bufferLength = 0;
+};
+
+// The sound card through the audio library: one stream, capture or playback.
+class CSound : public Input {
+public:
+    static constexpr int BlockSize = 4096;
+    static constexpr int RingBlocks = 3;
+    static constexpr double SampleRate = 11025.0;
+
+    explicit CSound(int pttDescriptor);
+    ~CSound() override;
+
+    bool open_Device_read(QString* message) override;
+    bool open_Device_write(QString* message) override;
+    bool close_Device() override;
+    int getSamples(double* samples, int count) override;
+    int putSamples(double* samples, int count) override;
+    void PTT(bool on) override;
+
+    static int inputCallback(const void* input, void* output, unsigned long frameCount,
+                             const PaStreamCallbackTimeInfo* timeInfo,
+                             PaStreamCallbackFlags statusFlags, void* userData);
+    static int outputCallback(const void* input, void* output, unsigned long frameCount,
+                              const PaStreamCallbackTimeInfo* timeInfo,
+                              PaStreamCallbackFlags statusFlags, void* userData);
+
+    // The user data handed to both callbacks.
+    BlockRing* blockRing() { return &ring; }
+
+private:
+    PaError openStream(const PaStreamParameters* in, const PaStreamParameters* out,
+                       PaStreamCallback* callback);
+    void drainPlayback();
+
+    int started;
+    int outputMode;
+    PaStream* stream;
+    BlockRing ring;
+};
+
+#endif

@@ -1,0 +1,5 @@
+#include "Input.h"
+
+Input::Input(int pttDescriptor) : pttDescriptor(pttDescriptor) {}
+
+Input::~Input() = default;
