@@ -1,6 +1,10 @@
 #include "Kestro.h"
 
 #include "AudioLibrary.h"
+#include "CRecording.h"
+#include "CRxChannel.h"
+#include "CRxDisplay.h"
+#include "CRxWindow.h"
 #include "CTxBuffer.h"
 #include "Clock.h"
 #include "Palette.h"
@@ -13,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
@@ -70,6 +75,9 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     auto* clockTimer = new QTimer(this);
     connect(clockTimer, &QTimer::timeout, this, &Kestro::setclock);
     clockTimer->start(60000);
+
+    RxDisplay = new CRxDisplay(central, "RxDisplay");
+    RxDisplay->setColorList(&ChannelColors);
 
     createActions();
     createMenus();
@@ -166,6 +174,11 @@ void Kestro::makeConnections() {
     connect(SaveSettings, &QAction::triggered, this, &Kestro::saveSettings);
     connect(helpAboutAction, &QAction::triggered, this, &Kestro::HelpAbout);
     connect(Change_Rx_Mode, &QAction::triggered, this, &Kestro::setRxMode);
+    connect(Clear_Rx_Window, &QAction::triggered, settings.ActiveChannel,
+            &CRxChannel::clearRxWindow);
+    connect(RxDisplay, &CRxDisplay::new_IMD, this, &Kestro::setIMD);
+    connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
+    connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);
 }
 
 void Kestro::languageChange() {
@@ -265,7 +278,11 @@ void Kestro::showTransmittingRefusal() {
 }
 
 void Kestro::stopReception() {
-    // The receive display joins here with its receive loop.
+    if (RxDisplay == nullptr)
+        return;
+    RxDisplay->stop_process_loop();
+    // The panes outlive the window's closing; their recordings must not wait for it.
+    RxDisplay->stopRecordings();
 }
 
 void Kestro::Exit() {
@@ -299,7 +316,6 @@ void Kestro::process_txdata() {}
 void Kestro::FontSetup() {}
 void Kestro::stopTx() {}
 void Kestro::apply_settings() {}
-void Kestro::setChannelParams() {}
 void Kestro::setRxMode() {}
 void Kestro::saveSettings() {}
 void Kestro::executeMacro(int) {}
@@ -307,4 +323,20 @@ void Kestro::addMacro() {}
 void Kestro::editMacro() {}
 void Kestro::deleteMacro() {}
 void Kestro::renameMacro() {}
-void Kestro::recording(bool) {}
+
+void Kestro::setChannelParams() {
+    CRxChannel* active = settings.ActiveChannel;
+    disconnect(Clear_Rx_Window, &QAction::triggered, nullptr, nullptr);
+    if (active != nullptr)
+        connect(Clear_Rx_Window, &QAction::triggered, active, &CRxChannel::clearRxWindow);
+}
+
+void Kestro::recording(bool on) {
+    CRxChannel* active = settings.ActiveChannel;
+    if (active == nullptr)
+        return;
+    active->record(on);
+    // A file that could not be opened leaves the channel off; the switch follows it.
+    if (on && !active->pane()->getRecordingState())
+        RxDisplay->RecordingBox->Record->setChecked(false);
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CModulator;
+class CRxDisplay;
 class CTxBuffer;
 class Input;
 class Parameter;
@@ -72,7 +73,7 @@ private:
     void showTransmittingRefusal();
     void stopReception();
 
-    QWidget* RxDisplay = nullptr;
+    CRxDisplay* RxDisplay = nullptr;
     QWidget* TxDisplay = nullptr;
     QWidget* Control = nullptr;
     QMenuBar* MenuBar = nullptr;

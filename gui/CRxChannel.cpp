@@ -1,0 +1,214 @@
+#include "CRxChannel.h"
+
+#include "BPskDemodulator.h"
+#include "CDemodulator.h"
+#include "CRxWindow.h"
+#include "QPskDemodulator.h"
+
+#include <QApplication>
+#include <cmath>
+
+namespace {
+CRxChannel::DemodulatorFactory& factoryOverride() {
+    static CRxChannel::DemodulatorFactory factory;
+    return factory;
+}
+
+bool takesRawBlocks(Mode mode) {
+    return mode == RTTY || mode == MFSK16 || mode == RTTY2;
+}
+
+CDemodulator* defaultDemodulator(Mode mode) {
+    switch (mode) {
+    case QPSK:
+        return new QPskDemodulator();
+    default:
+        // RTTY, RTTY2 and MFSK16 join here as their demodulators are built; until then
+        // they, like any unknown mode, decode BPSK.
+        return new BPskDemodulator();
+    }
+}
+} // namespace
+
+void CRxChannel::setDemodulatorFactory(DemodulatorFactory factory) {
+    factoryOverride() = std::move(factory);
+}
+
+double CRxChannel::sampleRateFor(Mode mode) {
+    return takesRawBlocks(mode) ? 11025.0 : 5512.5;
+}
+
+int CRxChannel::blockSizeFor(Mode mode) {
+    return takesRawBlocks(mode) ? 4096 : 2048;
+}
+
+CRxChannel::CRxChannel(int id, QWidget* parent, Mode mode, unsigned int frequency)
+    : QObject(nullptr), ModulationType(mode), ID(id) {
+    makeDemodulator(mode);
+    Demodulator->setRxFrequency(double(frequency));
+    Demodulator->setAfc(true);
+    RxWindow = new CRxWindow(parent);
+    connect(Demodulator, &CDemodulator::newSymbol, RxWindow, &CRxWindow::updateRx);
+    connect(RxWindow, &CRxWindow::Triggered, this, &CRxChannel::triggered);
+}
+
+CRxChannel::~CRxChannel() {
+    delete Demodulator;
+    delete RxWindow;
+    if (PrevChannel != nullptr)
+        PrevChannel->changeChain(NextChannel);
+    if (NextChannel != nullptr)
+        NextChannel->setPrevChannel(PrevChannel);
+}
+
+void CRxChannel::makeDemodulator(Mode mode) {
+    const DemodulatorFactory& factory = factoryOverride();
+    Demodulator = factory ? factory(mode) : defaultDemodulator(mode);
+    Demodulator->Init(sampleRateFor(mode), blockSizeFor(mode));
+}
+
+void CRxChannel::insertChannel(CRxChannel* channel) {
+    CRxChannel* tail = this;
+    while (tail->NextChannel != nullptr)
+        tail = tail->NextChannel;
+    tail->NextChannel = channel;
+    channel->PrevChannel = tail;
+}
+
+CRxChannel* CRxChannel::getChannel(int id) {
+    if (id > ID) {
+        for (CRxChannel* c = this; c != nullptr; c = c->NextChannel)
+            if (c->ID == id)
+                return c;
+    } else if (id < ID) {
+        for (CRxChannel* c = this; c != nullptr; c = c->PrevChannel)
+            if (c->ID == id)
+                return c;
+    }
+    return this;
+}
+
+void CRxChannel::setMode(Mode mode) {
+    if (mode == ModulationType)
+        return;
+    Demodulator->disconnect();
+    const double frequency = Demodulator->getRxFrequency();
+    const bool afc = Demodulator->getAFC();
+    const bool squelch = Demodulator->getSquelchState();
+    const int threshold = Demodulator->getThreshold();
+    delete Demodulator;
+    ModulationType = mode;
+    makeDemodulator(mode);
+    Demodulator->setRxFrequency(frequency);
+    Demodulator->setAfc(afc);
+    Demodulator->setThreshold(threshold);
+    Demodulator->setSquelch(squelch);
+    connect(Demodulator, &CDemodulator::newSymbol, RxWindow, &CRxWindow::updateRx);
+}
+
+void CRxChannel::setGeometry(int x, int y, int w, int h) {
+    if (RxWindow != nullptr)
+        RxWindow->setGeometry(x, y, w, h);
+}
+
+void CRxChannel::processInput(double* samples, double* spectrum) {
+    Demodulator->ProcessInput(samples, spectrum);
+}
+
+void CRxChannel::setRxFrequency(double frequency) {
+    Demodulator->setRxFrequency(frequency);
+}
+
+double CRxChannel::getRxFrequency() const {
+    return Demodulator != nullptr ? Demodulator->getRxFrequency() : 0.0;
+}
+
+int CRxChannel::get2RxFrequency() const {
+    return int(std::trunc(Demodulator->get2RxFrequency()));
+}
+
+void CRxChannel::setAFC(bool on) {
+    Demodulator->setAfc(on);
+}
+
+bool CRxChannel::getAFC() const {
+    return Demodulator->getAFC();
+}
+
+void CRxChannel::setAFCWide(bool on) {
+    Demodulator->setAFCWide(on);
+}
+
+bool CRxChannel::getAFCWide() const {
+    return Demodulator->getAFCWide();
+}
+
+void CRxChannel::setSquelch(bool on) {
+    Demodulator->setSquelch(on);
+}
+
+bool CRxChannel::getSquelchState() const {
+    return Demodulator->getSquelchState();
+}
+
+void CRxChannel::setThreshold(int threshold) {
+    Demodulator->setThreshold(threshold);
+}
+
+int CRxChannel::getThreshold() const {
+    return Demodulator->getThreshold();
+}
+
+int CRxChannel::getSquelchValue() const {
+    return Demodulator->getSquelchValue();
+}
+
+float CRxChannel::getIMD() const {
+    return Demodulator->getIMD();
+}
+
+std::complex<float>* CRxChannel::getPhasePointer() {
+    if (ModulationType != BPSK && ModulationType != QPSK)
+        return nullptr;
+    return Demodulator->getPhasePointer();
+}
+
+void CRxChannel::setParameter(RxTxParameterType type, void* value) {
+    Demodulator->setParameter(type, value);
+}
+
+void* CRxChannel::getParameter(RxTxParameterType type) {
+    return Demodulator->getParameter(type);
+}
+
+void CRxChannel::updateRx(char c) {
+    RxWindow->updateRx(c);
+}
+
+void CRxChannel::clearRxWindow() {
+    RxWindow->clearRxWindow();
+}
+
+void CRxChannel::setWindowColor(QColor colour) {
+    RxWindow->setColor(colour);
+}
+
+void CRxChannel::hide() {
+    RxWindow->hide();
+}
+
+void CRxChannel::show() {
+    RxWindow->show();
+}
+
+void CRxChannel::record(bool on) {
+    if (on && !RxWindow->getRecordingState())
+        RxWindow->startRecording(QStringLiteral("Window_%1.txt").arg(ID));
+    else if (!on && RxWindow->getRecordingState())
+        RxWindow->stopRecording();
+}
+
+void CRxChannel::triggered() {
+    emit Triggered(ID);
+    QApplication::beep();
+}

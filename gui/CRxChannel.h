@@ -1,0 +1,88 @@
+#ifndef KESTRO_CRXCHANNEL_H
+#define KESTRO_CRXCHANNEL_H
+
+#include "ModemTypes.h"
+#include "QsoInfo.h"
+
+#include <QColor>
+#include <QObject>
+#include <complex>
+#include <functional>
+
+class CDemodulator;
+class CRxWindow;
+class QWidget;
+
+// One receive channel: the demodulator of its mode feeding its own text pane, its id, the
+// contact record parked while another channel is active, and its place in the chain.
+class CRxChannel : public QObject {
+    Q_OBJECT
+public:
+    // Makes the demodulator for a mode; tests put recording demodulators in its place.
+    using DemodulatorFactory = std::function<CDemodulator*(Mode)>;
+    static void setDemodulatorFactory(DemodulatorFactory factory);
+    static double sampleRateFor(Mode mode);
+    static int blockSizeFor(Mode mode);
+
+    CRxChannel(int id, QWidget* parent, Mode mode, unsigned int frequency);
+    ~CRxChannel() override;
+
+    void insertChannel(CRxChannel* channel);
+    void changeChain(CRxChannel* channel) { NextChannel = channel; }
+    void setPrevChannel(CRxChannel* channel) { PrevChannel = channel; }
+    CRxChannel* getNextChannel() const { return NextChannel; }
+    void setGeometry(int x, int y, int w, int h);
+    void processInput(double* samples, double* spectrum);
+    Mode getModulationType() const { return ModulationType; }
+    int getID() const { return ID; }
+    bool getAFC() const;
+    int getSquelchValue() const;
+    void setThreshold(int threshold);
+    bool getSquelchState() const;
+    double getRxFrequency() const;
+    int getThreshold() const;
+    int get2RxFrequency() const;
+    float getIMD() const;
+    void setAFCWide(bool on);
+    bool getAFCWide() const;
+    void setWindowColor(QColor colour);
+    void setParameter(RxTxParameterType type, void* value);
+    void* getParameter(RxTxParameterType type);
+
+    CRxWindow* pane() const { return RxWindow; }
+    CDemodulator* demodulator() const { return Demodulator; }
+
+public slots:
+    void setRxFrequency(double frequency);
+    void hide();
+    void show();
+    CRxChannel* getChannel(int id);
+    void setAFC(bool on);
+    std::complex<float>* getPhasePointer();
+    void setSquelch(bool on);
+    void updateRx(char c);
+    void clearRxWindow();
+    void setMode(Mode mode);
+    void setQsoData(QsoInfo record) { QsoData = record; }
+    QsoInfo getQsoData() const { return QsoData; }
+    void record(bool on);
+
+signals:
+    void Triggered(int id);
+
+private slots:
+    void triggered();
+
+private:
+    void makeDemodulator(Mode mode);
+
+    CRxWindow* RxWindow = nullptr;
+    CDemodulator* Demodulator = nullptr;
+    CRxChannel* NextChannel = nullptr;
+    CRxChannel* PrevChannel = nullptr;
+    Mode ModulationType;
+    int ID;
+    QsoInfo QsoData;
+};
+
+#endif

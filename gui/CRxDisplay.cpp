@@ -1,0 +1,233 @@
+#include "CRxDisplay.h"
+
+#include "CRecording.h"
+#include "CRxChannel.h"
+#include "CRxWindow.h"
+#include "CSound.h"
+#include "CSquelch.h"
+#include "CTrigger.h"
+#include "DecimatingFilter.h"
+#include "FrequencySelect.h"
+#include "MyTabBar.h"
+#include "Parameter.h"
+#include "PowerSpectrum.h"
+#include "TextInput.h"
+#include "WaveInput.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTimer>
+
+CRxDisplay::CRxDisplay(QWidget* parent, const char* name) : QFrame(parent) {
+    setObjectName(QString::fromLatin1(name));
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    RxFreq = new FrequencySelect(this, "RxFreq", true);
+    RxFreq->setTitle(tr("Rx Freq"));
+    RxFreq->setFunctionText(tr("AFC"));
+    RecordingBox = new CRecording(this, "Recording");
+    TriggerBox = new CTrigger(this, "Trigger");
+    SquelchBox = new CSquelch(this, "Squelch");
+    Tabs = new MyTabBar(this);
+    Decimator = std::make_unique<DecimatingFilter>();
+
+    const int id = Tabs->addTab(QStringLiteral("Rx 1"));
+    FirstChannel = new CRxChannel(id, this, BPSK, 1000);
+    settings.FirstRxChannel = FirstChannel;
+    settings.ActiveChannel = FirstChannel;
+    RxFreq->setState(FirstChannel->getAFC());
+    SquelchBox->setSquelchState(FirstChannel->getSquelchState());
+
+    languageChange();
+    RxTimer = new QTimer(this);
+
+    connect(RxTimer, &QTimer::timeout, this, &CRxDisplay::process_rxdata);
+    connect(RxFreq, &FrequencySelect::FrequencyChanged, this, &CRxDisplay::setRxFrequency);
+    connect(Tabs, &QTabBar::currentChanged, this, &CRxDisplay::changeActiveRxWindow);
+    connect(RxFreq, &FrequencySelect::toggleAFC, this, &CRxDisplay::setAFC);
+    connect(TriggerBox->Activate, &QRadioButton::clicked, this, &CRxDisplay::trigger);
+    connect(TriggerBox->TriggerText, &QLineEdit::returnPressed, this, &CRxDisplay::trigger);
+    connect(FirstChannel, &CRxChannel::Triggered, Tabs, &QTabBar::setCurrentIndex);
+    trigger();
+
+    Spectrum = std::make_unique<PowerSpectrum>();
+    Spectrum->Init();
+}
+
+CRxDisplay::~CRxDisplay() {
+    stop_process_loop();
+    // The panes are children of this frame; their channels go first, while they still live.
+    CRxChannel* channel = FirstChannel;
+    while (channel != nullptr) {
+        CRxChannel* next = channel->getNextChannel();
+        delete channel;
+        channel = next;
+    }
+    if (settings.FirstRxChannel == FirstChannel) {
+        settings.FirstRxChannel = nullptr;
+        settings.ActiveChannel = nullptr;
+    }
+}
+
+void CRxDisplay::languageChange() {
+    setWindowTitle(tr("RxDisplay"));
+}
+
+void CRxDisplay::setColorList(std::vector<QColor>* colours) {
+    Tabs->setColorList(colours);
+}
+
+bool CRxDisplay::isReceiving() const {
+    return RxTimer->isActive();
+}
+
+bool CRxDisplay::start_process_loop() {
+    if (Source == nullptr) {
+        if (!settings.DemoMode)
+            Source = new CSound(settings.SerialPort);
+        else if (settings.DemoTypeNumber == 0)
+            Source = new WaveInput(-1);
+        else
+            Source = new TextInput(-1);
+    }
+    Decimator->Init();
+    QString message;
+    if (Source->open_Device_read(&message)) {
+        RxTimer->start(settings.DemoMode ? DemoTick : SoundCardTick);
+        return true;
+    }
+    QMessageBox box(settings.DemoMode ? QMessageBox::Information : QMessageBox::Critical,
+                    QStringLiteral("Kestro"), message, QMessageBox::Ok);
+    box.exec();
+    delete Source;
+    Source = nullptr;
+    return false;
+}
+
+void CRxDisplay::stop_process_loop() {
+    RxTimer->stop();
+    if (Source != nullptr) {
+        Source->close_Device();
+        delete Source;
+    }
+    Source = nullptr;
+}
+
+void CRxDisplay::stopRecordings() {
+    for (CRxChannel* c = FirstChannel; c != nullptr; c = c->getNextChannel())
+        c->record(false);
+    // The switch follows; its toggle reaches a channel that is no longer recording.
+    RecordingBox->Record->setChecked(false);
+}
+
+void CRxDisplay::showFrequency(CRxChannel* channel) {
+    RxFreq->setFrequency(FrequencySelect::wholeHertz(channel->getRxFrequency()));
+    // When the selector already shows the clamped value it emits nothing.
+    const double f = channel->getRxFrequency();
+    if (f < FrequencySelect::MinimumFrequency || f > FrequencySelect::MaximumFrequency)
+        channel->setRxFrequency(FrequencySelect::wholeHertz(f));
+}
+
+void CRxDisplay::process_rxdata() {
+    if (Source == nullptr || Source->getSamples(InputBuffer, BlockSize) == 0)
+        return;
+    Decimator->Process(InputBuffer, DecimatedBuffer, BlockSize);
+
+    CRxChannel* active = settings.ActiveChannel;
+    showFrequency(active);
+    SquelchBox->setSquelchLevel(active->getSquelchValue());
+    active->setThreshold(SquelchBox->getThreshold());
+    active->setSquelch(SquelchBox->getSquelchState());
+    active->setAFCWide(RxFreq->getAFCWide());
+
+    for (CRxChannel* c = FirstChannel; c != nullptr; c = c->getNextChannel()) {
+        const bool raw = CRxChannel::blockSizeFor(c->getModulationType()) == BlockSize;
+        c->processInput(raw ? InputBuffer : DecimatedBuffer, PowerSpectrumBins);
+    }
+    emit new_IMD(settings.ActiveChannel->getIMD());
+
+    bool overload = false;
+    for (double sample : InputBuffer)
+        if (sample > OverloadLevel) {
+            overload = true;
+            break;
+        }
+    Spectrum->Compute(DecimatedBuffer, PowerSpectrumBins);
+    emit startPlotting(PowerSpectrumBins, overload);
+}
+
+void CRxDisplay::changeActiveRxWindow(int id) {
+    CRxChannel* old = settings.ActiveChannel;
+    if (old == nullptr)
+        return;
+    old->hide();
+    old->setQsoData(*settings.CurrentQso);
+    CRxChannel* active = old->getChannel(id);
+    settings.ActiveChannel = active;
+    *settings.CurrentQso = active->getQsoData();
+
+    RxFreq->setState(active->getAFC());
+    showFrequency(active);
+    SquelchBox->setSquelchState(active->getSquelchState());
+    SquelchBox->setThreshold(active->getThreshold());
+    TriggerBox->Activate->setChecked(active->pane()->getTriggerStatus());
+    TriggerBox->TriggerText->setText(active->pane()->getTriggerText());
+    RecordingBox->Record->setChecked(active->pane()->getRecordingState());
+
+    calculateSizeofComponents();
+    active->show();
+    emit newActiveChannel();
+    Tabs->setCurrentIndex(id);
+    RxFreq->setAFCWide(active->getAFCWide());
+}
+
+void CRxDisplay::addRxWindow(int frequency, Mode mode, QString heading) {
+    const int id = Tabs->addTab(heading);
+    const int clamped = FrequencySelect::wholeHertz(frequency);
+    auto* channel = new CRxChannel(id, this, mode, unsigned(clamped));
+    connect(channel, &CRxChannel::Triggered, this, &CRxDisplay::changeActiveRxWindow);
+    FirstChannel->insertChannel(channel);
+    Tabs->setCurrentIndex(id);
+    Tabs->update();
+    trigger();
+}
+
+void CRxDisplay::setRxFrequency(double frequency) {
+    settings.ActiveChannel->setRxFrequency(FrequencySelect::wholeHertz(frequency));
+}
+
+void CRxDisplay::setAFC(bool on) {
+    if (settings.ActiveChannel != nullptr)
+        settings.ActiveChannel->setAFC(on);
+}
+
+void CRxDisplay::trigger() {
+    CRxWindow* pane = settings.ActiveChannel->pane();
+    pane->activateTrigger(TriggerBox->TriggerText->text());
+    if (!TriggerBox->Activate->isChecked())
+        pane->deactivateTrigger();
+}
+
+void CRxDisplay::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    calculateSizeofComponents();
+}
+
+void CRxDisplay::calculateSizeofComponents() {
+    const int W = width();
+    const int H = height();
+    const int u = W / 100;
+    const int a = 5 * H / 100;
+    const int b = 25 * H / 100;
+    const int c = 33 * H / 100;
+    const int v = H / 100;
+    const int L = 18 * W / 100;
+    RecordingBox->setGeometry(u, a, L, b);
+    TriggerBox->setGeometry(u, a + b + v, L, c);
+    RxFreq->setGeometry(u, a + b + v + c + v, L, c);
+    SquelchBox->setGeometry(L + 2 * u, a, 10 * W / 100, H - 2 * a);
+    const int t = L + 2 * u + 10 * W / 100 + u;
+    Tabs->setGeometry(t, a, W - t - u, 10 * H / 100);
+    if (settings.ActiveChannel != nullptr)
+        settings.ActiveChannel->setGeometry(t, a + 10 * H / 100, W - t - u, H - 10 * H / 100 - a);
+}
