@@ -187,8 +187,14 @@ void CRxDisplay::addRxWindow(int frequency, Mode mode, QString heading) {
     auto* channel = new CRxChannel(id, this, mode, unsigned(clamped));
     connect(channel, &CRxChannel::Triggered, this, &CRxDisplay::changeActiveRxWindow);
     FirstChannel->insertChannel(channel);
+    // Making the channel active loads the trigger box from its fresh pane; the operator's
+    // text and switch are what the new channel is to be armed with.
+    const QString text = TriggerBox->TriggerText->text();
+    const bool armed = TriggerBox->Activate->isChecked();
     Tabs->setCurrentIndex(id);
     Tabs->update();
+    TriggerBox->TriggerText->setText(text);
+    TriggerBox->Activate->setChecked(armed);
     trigger();
 }
 
