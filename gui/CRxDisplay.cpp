@@ -199,7 +199,8 @@ void CRxDisplay::addRxWindow(int frequency, Mode mode, QString heading) {
 }
 
 void CRxDisplay::setRxFrequency(double frequency) {
-    settings.ActiveChannel->setRxFrequency(FrequencySelect::wholeHertz(frequency));
+    if (settings.ActiveChannel != nullptr)
+        settings.ActiveChannel->setRxFrequency(FrequencySelect::wholeHertz(frequency));
 }
 
 void CRxDisplay::setAFC(bool on) {

@@ -1,0 +1,218 @@
+#include "CRecording.h"
+#include "CRxChannel.h"
+#include "CRxDisplay.h"
+#include "CRxWindow.h"
+#include "Kestro.h"
+#include "ModalCatcher.h"
+#include "Parameter.h"
+#include "TempHome.h"
+#include "WavFile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The whole program window with its real receive display, in demo mode in a fresh HOME.
+class Reception : public testing::Test {
+protected:
+    void SetUp() override {
+        settings = Parameter();
+        settings.DemoMode = true;
+    }
+    void TearDown() override {
+        settings.RxTxStatus = STATUS_IDLE;
+        settings = Parameter();
+    }
+
+    // A BPSK31 transmission as the program's own encoder writes it.
+    std::vector<double> encoded(const QString& text, int frequency) {
+        const QString path = Home.file(QStringLiteral("enc_%1.wav").arg(frequency));
+        QProcess encoder;
+        encoder.start(
+            QStringLiteral(KESTRO_BIN_DIR "/kestro-encode"),
+            {"--mode", "BPSK", "--freq", QString::number(frequency), "--text", text, path});
+        EXPECT_TRUE(encoder.waitForFinished(30000));
+        EXPECT_EQ(encoder.exitCode(), 0) << encoder.readAllStandardError().toStdString();
+        std::vector<double> samples;
+        int rate = 0;
+        QString error;
+        EXPECT_TRUE(WavFile::read(path, &samples, &rate, &error)) << error.toStdString();
+        return samples;
+    }
+    QString writeWav(const std::vector<double>& samples) {
+        const QString path = Home.file("demo.wav");
+        QString error;
+        EXPECT_TRUE(WavFile::write(path, samples, &error)) << error.toStdString();
+        return path;
+    }
+    // Some silence after the signal, so the decoder gets all of it before the file loops.
+    static std::vector<double> padded(std::vector<double> samples) {
+        samples.resize(samples.size() + 4 * 4096, 0.0);
+        return samples;
+    }
+
+    static CRxDisplay* display(Kestro& w) { return w.findChild<CRxDisplay*>("RxDisplay"); }
+    static void tick(Kestro& w, int times) {
+        for (int i = 0; i < times; ++i)
+            QMetaObject::invokeMethod(display(w), "process_rxdata");
+    }
+    static int ticksFor(const std::vector<double>& samples) { return int(samples.size()) / 4096; }
+    static QString text(CRxChannel* channel) {
+        QString all;
+        for (int row = 0; row <= channel->pane()->currentRow(); ++row)
+            all += channel->pane()->rowText(row) + '\n';
+        return all;
+    }
+
+    TempHome Home;
+};
+
+} // namespace
+
+TEST_F(Reception, WavDemoShowsTheSentTextInTheActivePane) {
+    const std::vector<double> signal = padded(encoded("cq cq de kestro pse k", 1000));
+    settings.DemoTypeNumber = 0;
+    settings.DemoFile = writeWav(signal);
+    Kestro w;
+    w.resize(900, 700);
+    w.show();
+    ASSERT_TRUE(display(w)->start_process_loop());
+    EXPECT_EQ(display(w)->findChild<QTimer*>()->interval(), 350);
+    // Paced by the display's own timer, as the program runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(settings.ActiveChannel).contains("pse k"); },
+                                ticksFor(signal) * 350 + 10000));
+    EXPECT_TRUE(text(settings.ActiveChannel).contains("cq cq de kestro pse k"))
+        << text(settings.ActiveChannel).toStdString();
+    const QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.size(), w.size());
+    // KESTRO_SNAPSHOT_DIR keeps a picture of the receiving window for a look by eye.
+    if (qEnvironmentVariableIsSet("KESTRO_SNAPSHOT_DIR"))
+        shot.save(qEnvironmentVariable("KESTRO_SNAPSHOT_DIR") + "/reception.png");
+    display(w)->stop_process_loop();
+    EXPECT_FALSE(display(w)->isReceiving());
+}
+
+TEST_F(Reception, SecondChannelDecodesItsOwnSignalFromTheSameFile) {
+    const std::vector<double> a = encoded("first station at one thousand", 1000);
+    const std::vector<double> b = encoded("second one higher up", 1600);
+    std::vector<double> mixed(std::max(a.size(), b.size()) + 4 * 4096, 0.0);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        mixed[i] += 0.5 * a[i];
+    for (std::size_t i = 0; i < b.size(); ++i)
+        mixed[i] += 0.5 * b[i];
+    settings.DemoFile = writeWav(mixed);
+    Kestro w;
+    CRxDisplay* d = display(w);
+    d->addRxWindow(1600, BPSK, "Rx 2");
+    CRxChannel* first = settings.FirstRxChannel;
+    CRxChannel* second = settings.ActiveChannel;
+    ASSERT_NE(first, second);
+    ASSERT_TRUE(d->start_process_loop());
+    tick(w, ticksFor(mixed));
+    EXPECT_TRUE(text(first).contains("first station at one thousand")) << text(first).toStdString();
+    EXPECT_FALSE(text(first).contains("higher"));
+    EXPECT_TRUE(text(second).contains("second one higher up")) << text(second).toStdString();
+    EXPECT_FALSE(text(second).contains("thousand"));
+}
+
+TEST_F(Reception, TextDemoSourceWorksTheSameWay) {
+    const std::vector<double> signal = padded(encoded("text file demo", 1000));
+    QFile file(Home.file("demo.out"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (double s : signal)
+        file.write(QByteArray::number(s, 'f', 6) + '\n');
+    file.close();
+    settings.DemoTypeNumber = 1;
+    settings.DemoFile = file.fileName();
+    Kestro w;
+    ASSERT_TRUE(display(w)->start_process_loop());
+    tick(w, ticksFor(signal));
+    EXPECT_TRUE(text(settings.ActiveChannel).contains("text file demo"))
+        << text(settings.ActiveChannel).toStdString();
+}
+
+TEST_F(Reception, RecordingFollowsTheActiveChannelWithoutRestarting) {
+    const std::vector<double> signal = padded(encoded("recorded words", 1000));
+    settings.DemoFile = writeWav(signal);
+    Kestro w;
+    w.show();
+    CRxDisplay* d = display(w);
+    QRadioButton* record = d->RecordingBox->Record;
+    QTest::mouseClick(record, Qt::LeftButton, {}, QPoint(5, record->height() / 2));
+    CRxChannel* first = settings.FirstRxChannel;
+    ASSERT_TRUE(first->pane()->getRecordingState());
+    ASSERT_TRUE(d->start_process_loop());
+    tick(w, ticksFor(signal));
+
+    d->addRxWindow(1500, BPSK, "Rx 2");
+    EXPECT_TRUE(first->pane()->getRecordingState());
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_FALSE(settings.ActiveChannel->pane()->getRecordingState());
+    auto* tabs = d->findChild<QTabBar*>();
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(record->isChecked());
+    EXPECT_TRUE(first->pane()->getRecordingState());
+
+    w.findChild<QAction*>("fileExitAction")->trigger();
+    EXPECT_FALSE(d->isReceiving());
+    EXPECT_FALSE(first->pane()->getRecordingState());
+    QFile file(Home.file("Window_0.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("recorded words"));
+}
+
+TEST_F(Reception, ClosingTheWindowEndsReceptionAndRecordings) {
+    settings.DemoFile = writeWav(padded(encoded("x", 1000)));
+    Kestro w;
+    w.show();
+    CRxDisplay* d = display(w);
+    settings.FirstRxChannel->record(true);
+    settings.FirstRxChannel->updateRx('z');
+    ASSERT_TRUE(d->start_process_loop());
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(d->isReceiving());
+    QFile file(Home.file("Window_0.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "z\n");
+}
+
+TEST_F(Reception, RecordSwitchFallsBackWhenTheFileCannotBeOpened) {
+    QDir(Home.path()).mkdir("Window_0.txt");
+    Kestro w;
+    w.show();
+    QRadioButton* record = display(w)->RecordingBox->Record;
+    ModalCatcher catcher;
+    record->click();
+    EXPECT_TRUE(catcher.caught());
+    EXPECT_EQ(catcher.caption(), "Warning");
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_FALSE(settings.ActiveChannel->pane()->getRecordingState());
+}
+
+TEST_F(Reception, ClearCommandClearsWhicheverChannelIsActive) {
+    Kestro w;
+    CRxChannel* first = settings.FirstRxChannel;
+    first->updateRx('a');
+    display(w)->addRxWindow(1500, BPSK, "Rx 2");
+    CRxChannel* second = settings.ActiveChannel;
+    second->updateRx('b');
+    w.findChild<QAction*>("Clear_Rx_Window")->trigger();
+    EXPECT_EQ(first->pane()->rowText(0), "a");
+    EXPECT_EQ(second->pane()->rowText(0), "");
+}
+
+TEST_F(Reception, ReceiveDisplayTakesTheTopOfTheWindow) {
+    Kestro w;
+    w.resize(800, 800);
+    w.show();
+    EXPECT_EQ(display(w)->geometry(), QRect(0, 0, 800, 288));
+}
