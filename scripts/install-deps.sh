@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libfftw3-dev portaudio19-dev libasound2-dev
           libgtest-dev libbenchmark-dev clang-format minimodem sox pulseaudio pulseaudio-utils
-          libasound2-plugins alsa-utils)
+          libasound2-plugins alsa-utils locales)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,56 @@
+#include "AudioTestHome.h"
+
+#include "AudioLibrary.h"
+#include "Parameter.h"
+
+#include <QFile>
+#include <cstring>
+#include <portaudio.h>
+
+AudioTestHome::~AudioTestHome() {
+    if (started)
+        AudioLibrary::terminate();
+}
+
+void AudioTestHome::writeAsoundrc(const QByteArray& text) const {
+    QFile f(home.file(".asoundrc"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(text);
+}
+
+bool AudioTestHome::start() {
+    started = AudioLibrary::initialize();
+    return started;
+}
+
+int AudioTestHome::deviceId(const char* name) {
+    for (int i = 0; i < Pa_GetDeviceCount(); ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (info != nullptr && std::strcmp(info->name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void selectInputDevice(int id) {
+    settings.InputDeviceIds.reset(new int[1]{id});
+    settings.NumberOfInputDevices = 1;
+    settings.InputDevice = 0;
+}
+
+void selectOutputDevice(int id) {
+    settings.OutputDeviceIds.reset(new int[1]{id});
+    settings.NumberOfOutputDevices = 1;
+    settings.OutputDevice = 0;
+}
+
+QByteArray framesToBytes(const std::vector<float>& frames) {
+    return QByteArray(reinterpret_cast<const char*>(frames.data()),
+                      static_cast<qsizetype>(frames.size() * sizeof(float)));
+}
+
+std::vector<float> bytesToFrames(const QByteArray& bytes) {
+    std::vector<float> frames(static_cast<std::size_t>(bytes.size()) / sizeof(float));
+    std::memcpy(frames.data(), bytes.constData(), frames.size() * sizeof(float));
+    return frames;
+}
