@@ -372,15 +372,29 @@ TEST_F(RxDisplay, PlacesControlsAndTheActivePaneByPercentages) {
     EXPECT_EQ(d.channel(0)->pane()->geometry(), QRect(310, 45, 680, 255));
 }
 
-TEST_F(RxDisplay, DemoSourceThatCannotBeOpenedIsReportedAndNotStarted) {
-    settings.DemoMode = true;
-    settings.DemoTypeNumber = 0;
-    settings.DemoFile = Home.file("missing.wav");
+TEST_F(RxDisplay, SourceThatCannotBeOpenedIsReportedAndNotStarted) {
+    struct Case {
+        bool demo;
+        int type;
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, 0, "Error, Could not open Demofile"},
+        {true, 1, "Error, Could not open Demofile"},
+        {false, 0, "No Inputdevice available or Inputdevice not selected"},
+    };
     CRxDisplay d(nullptr, "RxDisplay");
-    ModalCatcher catcher;
-    EXPECT_FALSE(d.start_process_loop());
-    EXPECT_TRUE(catcher.caught());
-    EXPECT_EQ(catcher.caption(), "Kestro");
-    EXPECT_TRUE(catcher.text().startsWith("Error, Could not open Demofile"));
-    EXPECT_FALSE(d.isReceiving());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        settings.DemoMode = c.demo;
+        settings.DemoTypeNumber = c.type;
+        settings.DemoFile = Home.file("missing.file");
+        settings.InputDevice = -1;
+        ModalCatcher catcher;
+        EXPECT_FALSE(d.start_process_loop());
+        EXPECT_TRUE(catcher.caught());
+        EXPECT_EQ(catcher.caption(), "Kestro");
+        EXPECT_TRUE(catcher.text().startsWith(c.message)) << catcher.text().toStdString();
+        EXPECT_FALSE(d.isReceiving());
+    }
 }
