@@ -2,6 +2,8 @@
 #include "CRxChannel.h"
 #include "CRxDisplay.h"
 #include "CRxWindow.h"
+#include "CSquelch.h"
+#include "FrequencySelect.h"
 #include "Kestro.h"
 #include "ModalCatcher.h"
 #include "Parameter.h"
@@ -14,6 +16,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -122,6 +125,21 @@ TEST_F(Reception, SecondChannelDecodesItsOwnSignalFromTheSameFile) {
     EXPECT_FALSE(text(first).contains("higher"));
     EXPECT_TRUE(text(second).contains("second one higher up")) << text(second).toStdString();
     EXPECT_FALSE(text(second).contains("thousand"));
+}
+
+TEST_F(Reception, AfcPullsTheChannelOntoAnOffsetSignalAndTheSelectorFollows) {
+    const std::vector<double> signal = encoded("tuned by afc", 1004);
+    settings.DemoFile = writeWav(padded(signal));
+    Kestro w;
+    display(w)->findChild<CSquelch*>("Squelch")->setSquelchState(false);
+    ASSERT_TRUE(display(w)->start_process_loop());
+    tick(w, ticksFor(signal));
+    EXPECT_NEAR(settings.ActiveChannel->getRxFrequency(), 1004.0, 1.5);
+    EXPECT_EQ(display(w)->RxFreq->FrequencyBox->value(),
+              int(settings.ActiveChannel->getRxFrequency()));
+    tick(w, 3);
+    EXPECT_TRUE(text(settings.ActiveChannel).contains("tuned by afc"))
+        << text(settings.ActiveChannel).toStdString();
 }
 
 TEST_F(Reception, TextDemoSourceWorksTheSameWay) {

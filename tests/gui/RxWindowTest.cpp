@@ -4,6 +4,7 @@
 #include "TempHome.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -201,4 +202,20 @@ TEST_F(RxPane, ClearingEmptiesRowsButKeepsTriggerAndRecording) {
     receive(pane, "three");
     pane.stopRecording();
     EXPECT_EQ(recorded("Window_0.txt"), "three\n");
+}
+
+TEST_F(RxPane, ViewFollowsTheRowReceivingText) {
+    CRxWindow pane;
+    pane.resize(300, 120);
+    pane.show();
+    for (int line = 0; line < 70; ++line) {
+        receive(pane, QByteArray(60, 'x') + "\n");
+        QWidget* row = pane.widget()->childAt(1, pane.currentRow() * pane.fontMetrics().height());
+        ASSERT_NE(row, nullptr);
+        const QRect shown(QPoint(0, 0), pane.viewport()->size());
+        const QPoint top = row->mapTo(pane.viewport(), QPoint(0, 0));
+        EXPECT_TRUE(shown.contains(top)) << "line " << line << " row at " << top.y();
+    }
+    receive(pane, QByteArray(70, 'y'));
+    EXPECT_GT(pane.horizontalScrollBar()->value(), 0) << "long rows scroll into view";
 }
