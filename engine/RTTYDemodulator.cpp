@@ -55,9 +55,10 @@ bool RTTYDemodulator::Init(double SampleRate, int Size) {
         return false;
     }
     DelayIndex = 0;
-    WindowFill = 0;
     for (int k = 0; k < N; ++k) {
-        const float theta = static_cast<float>(2.0 * M_PI * k * Baud / Fs);
+        // Exact N-th roots of unity: the sample leaving the window then cancels fully, and
+        // bin k sits at k * Fs / N as the bin numbers assume.
+        const float theta = static_cast<float>(2.0 * M_PI * k / N);
         Twiddle[k] = {std::cos(theta), std::sin(theta)};
     }
     RxFrequency = 1000.0;
@@ -106,8 +107,6 @@ void RTTYDemodulator::slfft(float x) {
     const float old = DelayLine[DelayIndex];
     DelayLine[DelayIndex] = x;
     DelayIndex = (DelayIndex + 1) % N;
-    if (WindowFill < N)
-        ++WindowFill;
     const float diff = x - old;
     for (int j = 0; j < BinCount; ++j)
         Bins[j] = Bins[j] * Twiddle[BinNumbers[j]] + diff;
@@ -118,7 +117,6 @@ void RTTYDemodulator::reset() {
     std::fill(DelayLine.begin(), DelayLine.end(), 0.0f);
     DelayIndex = 0;
     BitSamples = 0;
-    WindowFill = 0;
 }
 
 int RTTYDemodulator::markFor(bool lowerWins) const {
@@ -134,7 +132,7 @@ int RTTYDemodulator::ProcessNextSample() {
     return markFor(strongest(Bins) < 4);
 }
 
-int RTTYDemodulator::get_next_bit() {
+int RTTYDemodulator::get_next_bit(bool clear) {
     while (BitSamples < N) {
         if (SampleIndex >= BlockSize) {
             SamplesLeft = 0;
@@ -152,7 +150,10 @@ int RTTYDemodulator::get_next_bit() {
             ++AfcVotes;
     }
     CalcQuality();
-    reset();
+    if (clear)
+        reset();
+    else
+        BitSamples = 0;
     return markFor(lowerWins);
 }
 
@@ -202,7 +203,7 @@ void RTTYDemodulator::ProcessInput(double* samples, double*) {
         case 1:
             // Running out of samples is no start edge.
             if (ProcessNextSample() == 0 && SamplesLeft) {
-                Counter = N / 2 - 10 + (N - WindowFill) / 2;
+                Counter = N / 2 - 10;
                 CalcQuality();
                 State = 2;
             }
@@ -255,7 +256,10 @@ void RTTYDemodulator::ProcessInput(double* samples, double*) {
             State = 6;
             break;
         case 6: {
-            const int bit = get_next_bit();
+            // The stop bit stays in the detector: the edge search then starts on a full
+            // window, so after a single stop bit the next start edge is found as late
+            // as after a longer stop.
+            const int bit = get_next_bit(false);
             if (!SamplesLeft)
                 break;
             --Counter;
@@ -265,6 +269,7 @@ void RTTYDemodulator::ProcessInput(double* samples, double*) {
             } else {
                 if (!squelched())
                     emitText("<F>");
+                reset();
                 Counter = 5;
                 State = 4;
             }

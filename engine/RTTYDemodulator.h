@@ -29,7 +29,8 @@ private:
 
     void slfft(float x);
     int ProcessNextSample();
-    int get_next_bit();
+    // One bit by integrate and dump; the detector is cleared afterwards unless told not to.
+    int get_next_bit(bool clear = true);
     void CalcQuality();
     void reset();
     int baudot_code(char code);
@@ -59,9 +60,6 @@ private:
     int ShiftRegister = 0;
     int AfcVotes = 0;
     int BitSamples = 0;
-    // Samples in the detector since it was cleared, up to N: a window cleared just before
-    // a start edge finds the edge early, and the start-bit wait makes up for it.
-    int WindowFill = 0;
     float Quality = 0.0f;
     float PreviousQuality = 0.0f;
     ExtraParameter Extra;

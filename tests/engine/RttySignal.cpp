@@ -76,13 +76,14 @@ void addNoise(std::vector<double>& samples, double sigma, std::uint32_t seed) {
         s += noise(generator);
 }
 
-std::string demodulate(CDemodulator& demodulator, const std::vector<double>& samples, int offset) {
+std::string demodulate(CDemodulator& demodulator, const std::vector<double>& samples, int offset,
+                       int block) {
     std::string text;
     QObject::connect(&demodulator, &CDemodulator::newSymbol, [&text](char c) { text += c; });
     std::vector<double> padded(offset, 0.0);
     padded.insert(padded.end(), samples.begin(), samples.end());
-    padded.resize((padded.size() + Block - 1) / Block * Block + Block, 0.0);
-    for (std::size_t at = 0; at < padded.size(); at += Block)
+    padded.resize((padded.size() + block - 1) / block * block + Block, 0.0);
+    for (std::size_t at = 0; at + block <= padded.size(); at += block)
         demodulator.ProcessInput(padded.data() + at, nullptr);
     return text;
 }
@@ -92,19 +93,19 @@ const char* receiverName(Receiver r) {
 }
 
 std::string receive(Receiver r, const std::vector<double>& samples, double frequency,
-                    const ExtraParameter& extra, int offset) {
+                    const ExtraParameter& extra, int offset, int block) {
     std::unique_ptr<CDemodulator> d;
     if (r == Receiver::First)
         d = std::make_unique<RTTYDemodulator>();
     else
         d = std::make_unique<RTTY2Demodulator>();
-    d->Init(Rate, Block);
+    d->Init(Rate, block);
     d->setSquelch(false);
     d->setAfc(false);
     ExtraParameter options = extra;
     d->setParameter(PARAM_EXTRA, &options);
     d->setRxFrequency(frequency);
-    return demodulate(*d, samples, offset);
+    return demodulate(*d, samples, offset, block);
 }
 
 std::string expectedEcho(const std::string& text) {

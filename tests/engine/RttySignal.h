@@ -28,16 +28,16 @@ std::vector<double> keyBits(const std::vector<int>& bits, double lower, double s
 
 void addNoise(std::vector<double>& samples, double sigma, std::uint32_t seed);
 
-// Feeds the samples to an initialised demodulator in blocks of 4096 after `offset` zeros
-// and collects what it emits.
+// Feeds the samples to a demodulator initialised for blocks of `block` samples after
+// `offset` zeros and collects what it emits.
 std::string demodulate(CDemodulator& demodulator, const std::vector<double>& samples,
-                       int offset = 0);
+                       int offset = 0, int block = Block);
 
-// A demodulator of the given mode, initialised for 11025/4096, squelch and AFC off.
+// A demodulator of the given kind at 11025 samples per second, squelch and AFC off.
 enum class Receiver { First, Second };
 const char* receiverName(Receiver r);
 std::string receive(Receiver r, const std::vector<double>& samples, double frequency,
-                    const ExtraParameter& extra, int offset = 0);
+                    const ExtraParameter& extra, int offset = 0, int block = Block);
 
 // What the receive tables give back for text sent: upper case, CR as line feed.
 std::string expectedEcho(const std::string& text);
