@@ -1,9 +1,7 @@
-#include "RTTY2Demodulator.h"
 #include "RTTYDemodulator.h"
 #include "RttySignal.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace rttytest;
 
@@ -31,16 +29,6 @@ std::vector<double> keyed(const std::vector<int>& halves) {
     std::vector<double> s = keyBits(halves, 1000, 170);
     s.resize(s.size() + Block, 0.0);
     return s;
-}
-
-std::unique_ptr<CDemodulator> make(Receiver r) {
-    std::unique_ptr<CDemodulator> d;
-    if (r == Receiver::First)
-        d = std::make_unique<RTTYDemodulator>();
-    else
-        d = std::make_unique<RTTY2Demodulator>();
-    d->Init(Rate, Block);
-    return d;
 }
 
 const Receiver Both[] = {Receiver::First, Receiver::Second};
@@ -151,12 +139,12 @@ TEST(RttyReceiver, SquelchHoldsBackEverythingAtOrBelowThreshold) {
     for (const Receiver r : Both) {
         SCOPED_TRACE(receiverName(r));
         std::string got;
-        auto closed = make(r);
+        auto closed = makeReceiver(r);
         closed->setAfc(false);
         closed->setThreshold(100);
         EXPECT_EQ(demodulate(*closed, s), "");
         EXPECT_GT(closed->getSquelchValue(), 50); // a clean signal, still held back
-        auto open = make(r);
+        auto open = makeReceiver(r);
         open->setAfc(false);
         open->setThreshold(0);
         got = demodulate(*open, s);
@@ -187,7 +175,7 @@ TEST(RttyReceiver, InitTunesTo1000WhateverTheFrequencyBefore) {
     const std::vector<double> s = modulate(text, ExtraParameter(), 1000);
     for (const Receiver r : Both) {
         SCOPED_TRACE(receiverName(r));
-        auto d = make(r);
+        auto d = makeReceiver(r);
         d->setRxFrequency(1500);
         d->Init(Rate, Block);
         d->setSquelch(false);
@@ -200,7 +188,7 @@ TEST(RttyReceiver, InitTunesTo1000WhateverTheFrequencyBefore) {
 TEST(RttyReceiver, OptionsAreStoredWordsAndSpacingMovesTheUpperTone) {
     for (const Receiver r : Both) {
         SCOPED_TRACE(receiverName(r));
-        auto d = make(r);
+        auto d = makeReceiver(r);
         auto* extra = static_cast<ExtraParameter*>(d->getParameter(PARAM_EXTRA));
         ASSERT_NE(extra, nullptr);
         EXPECT_EQ(d->getParameter(PARAM_REVERSE), extra);

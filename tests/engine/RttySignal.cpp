@@ -92,14 +92,19 @@ const char* receiverName(Receiver r) {
     return r == Receiver::First ? "RTTY" : "RTTY2";
 }
 
-std::string receive(Receiver r, const std::vector<double>& samples, double frequency,
-                    const ExtraParameter& extra, int offset, int block) {
+std::unique_ptr<CDemodulator> makeReceiver(Receiver r, int block) {
     std::unique_ptr<CDemodulator> d;
     if (r == Receiver::First)
         d = std::make_unique<RTTYDemodulator>();
     else
         d = std::make_unique<RTTY2Demodulator>();
     d->Init(Rate, block);
+    return d;
+}
+
+std::string receive(Receiver r, const std::vector<double>& samples, double frequency,
+                    const ExtraParameter& extra, int offset, int block) {
+    std::unique_ptr<CDemodulator> d = makeReceiver(r, block);
     d->setSquelch(false);
     d->setAfc(false);
     ExtraParameter options = extra;

@@ -4,6 +4,7 @@
 #include "ModemTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ std::string demodulate(CDemodulator& demodulator, const std::vector<double>& sam
 // A demodulator of the given kind at 11025 samples per second, squelch and AFC off.
 enum class Receiver { First, Second };
 const char* receiverName(Receiver r);
+// A receiver of the given kind after Init(11025, block), settings untouched.
+std::unique_ptr<CDemodulator> makeReceiver(Receiver r, int block = Block);
 std::string receive(Receiver r, const std::vector<double>& samples, double frequency,
                     const ExtraParameter& extra, int offset = 0, int block = Block);
 
