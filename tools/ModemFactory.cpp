@@ -5,6 +5,9 @@
 #include "ModemTypes.h"
 #include "QPskDemodulator.h"
 #include "QPskModulator.h"
+#include "RTTY2Demodulator.h"
+#include "RTTYDemodulator.h"
+#include "RTTYModulator.h"
 
 namespace {
 
@@ -21,6 +24,11 @@ const ModeEntry Modes[] = {
      [](double f, CTxBuffer* b) -> CModulator* { return new BPSKModulator(ToolSampleRate, f, b); }},
     {"QPSK", true, []() -> CDemodulator* { return new QPskDemodulator; },
      [](double f, CTxBuffer* b) -> CModulator* { return new QPskModulator(ToolSampleRate, f, b); }},
+    // Both RTTY receivers share the one RTTY transmitter.
+    {"RTTY", false, []() -> CDemodulator* { return new RTTYDemodulator; },
+     [](double f, CTxBuffer* b) -> CModulator* { return new RTTYModulator(ToolSampleRate, f, b); }},
+    {"RTTY2", false, []() -> CDemodulator* { return new RTTY2Demodulator; },
+     [](double f, CTxBuffer* b) -> CModulator* { return new RTTYModulator(ToolSampleRate, f, b); }},
 };
 
 const ModeEntry* find(const QString& mode) {

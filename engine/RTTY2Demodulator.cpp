@@ -1,0 +1,278 @@
+#include "RTTY2Demodulator.h"
+
+#include "BaudotTables.h"
+#include "ExtraParameterAccess.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// ring[k] += x * table[k] for k < n.
+void accumulate(float* ring, const float* table, int n, float x) {
+    for (int k = 0; k < n; ++k)
+        ring[k] += x * table[k];
+}
+
+} // namespace
+
+RTTY2Demodulator::RTTY2Demodulator() {
+    RxFrequency = 0.0;
+}
+
+bool RTTY2Demodulator::Init(double SampleRate, int Size) {
+    State = 0;
+    SampleIndex = 0;
+    CurrentBlock = nullptr;
+    FrameEnd = 0;
+    StartSpaces = 0;
+    Quality = 0.0f;
+    PreviousQuality = 0.0f;
+    DecimationCounter = 1;
+    DataBits = 5;
+    Fs = SampleRate;
+    BlockSize = Size;
+    WriteIndex = 0;
+    Count = 0;
+    Amplitude = 0.0f;
+    Level = 0.0f;
+    SoftRing.fill(0.0f);
+    AmplitudeRing.fill(0.0f);
+    if (Fs <= 0.0 || BlockSize < 0)
+        return false;
+    RxFrequency = 1000.0;
+    computeTables();
+    return true;
+}
+
+void RTTY2Demodulator::computeTables() {
+    AccIndex = 0;
+    const float lowerStep = static_cast<float>(2.0 * M_PI * RxFrequency / Fs);
+    const float upperStep = static_cast<float>(2.0 * M_PI * (RxFrequency + Extra.spacing) / Fs);
+    for (int j = 0; j < TableLength; ++j) {
+        const int u = TableLength - 1 - j;
+        const float lower = lowerStep * static_cast<float>(j);
+        const float upper = upperStep * static_cast<float>(j);
+        LowerCos[u] = std::cos(lower);
+        LowerSin[u] = std::sin(lower);
+        UpperCos[u] = std::cos(upper);
+        UpperSin[u] = std::sin(upper);
+    }
+    LowerI.fill(0.0f);
+    LowerQ.fill(0.0f);
+    UpperI.fill(0.0f);
+    UpperQ.fill(0.0f);
+}
+
+void RTTY2Demodulator::setRxFrequency(double frequency) {
+    if (frequency == RxFrequency)
+        return;
+    RxFrequency = frequency;
+    computeTables();
+}
+
+int RTTY2Demodulator::getSquelchValue() {
+    return static_cast<int>(Quality * 100);
+}
+
+double RTTY2Demodulator::get2RxFrequency() {
+    return RxFrequency + Extra.spacing;
+}
+
+void RTTY2Demodulator::setParameter(RxTxParameterType type, void* value) {
+    const int spacing = Extra.spacing;
+    if (storeExtraParameter(Extra, type, value) && Extra.spacing != spacing)
+        computeTables();
+}
+
+void* RTTY2Demodulator::getParameter(RxTxParameterType type) {
+    return extraParameterAddress(Extra, type);
+}
+
+float RTTY2Demodulator::ProcessNextSample() {
+    const float x = static_cast<float>(CurrentBlock[SampleIndex++]);
+    const int i = AccIndex;
+    const int last = TableLength - 1;
+    // Slot i starts a new correlation; every other slot takes its next table entry.
+    LowerI[i] = x * LowerCos[last];
+    LowerQ[i] = x * LowerSin[last];
+    UpperI[i] = x * UpperCos[last];
+    UpperQ[i] = x * UpperSin[last];
+    const int after = last - i;
+    accumulate(LowerI.data() + i + 1, LowerCos.data(), after, x);
+    accumulate(LowerQ.data() + i + 1, LowerSin.data(), after, x);
+    accumulate(UpperI.data() + i + 1, UpperCos.data(), after, x);
+    accumulate(UpperQ.data() + i + 1, UpperSin.data(), after, x);
+    accumulate(LowerI.data(), LowerCos.data() + after, i, x);
+    accumulate(LowerQ.data(), LowerSin.data() + after, i, x);
+    accumulate(UpperI.data(), UpperCos.data() + after, i, x);
+    accumulate(UpperQ.data(), UpperSin.data() + after, i, x);
+    AccIndex = (i + 1) % TableLength;
+    const int done = AccIndex;
+    const float lower = std::fabs(LowerI[done]) + std::fabs(LowerQ[done]);
+    const float upper = std::fabs(UpperI[done]) + std::fabs(UpperQ[done]);
+    Amplitude = lower + upper;
+    return Extra.reverse != 0 ? upper - lower : lower - upper;
+}
+
+void RTTY2Demodulator::ProcessInput(double* samples, double*) {
+    if (samples == nullptr)
+        return;
+    SampleIndex = 0;
+    CurrentBlock = samples;
+    while (SampleIndex < BlockSize) {
+        if (DecimationCounter != 0) {
+            DecimationCounter = (DecimationCounter + 1) % Decimation;
+            ProcessNextSample();
+            continue;
+        }
+        const float amplitude = Amplitude;
+        const float soft = ProcessNextSample();
+        AmplitudeRing[WriteIndex] = amplitude;
+        SoftRing[WriteIndex] = soft;
+        ++Count;
+        WriteIndex = (WriteIndex + 1) % RingLength;
+        DecimationCounter = 1;
+        if (Count == RingLength) {
+            float maximum = 0.0f;
+            float minimum = 0.0f;
+            for (int i = 0; i < RingLength - BitValues; ++i) {
+                maximum = std::max(maximum, value(i));
+                minimum = std::min(minimum, value(i));
+            }
+            Level = (maximum + minimum) / 2;
+            runFrames();
+        }
+    }
+}
+
+int RTTY2Demodulator::stopLength() const {
+    switch (Extra.stopbits) {
+    case 0:
+        return 11;
+    case 2:
+        return 22;
+    default:
+        return 16;
+    }
+}
+
+void RTTY2Demodulator::drop(int k) {
+    Count = RingLength - k;
+}
+
+void RTTY2Demodulator::runFrames() {
+    const int L = stopLength();
+    const int h = L / 2;
+    // A parity bit sits between the data bits and the stop bit; it is skipped.
+    const int stopStart = 5 * BitValues + (Extra.parity != 0 ? BitValues : 0);
+    while (Count == RingLength) {
+        switch (State) {
+        case 0: {
+            int n = 0;
+            while (n < L && mark(n))
+                ++n;
+            if (n == L) {
+                drop(L);
+                State = 1;
+            } else {
+                drop(n + 1);
+            }
+            break;
+        }
+        case 1: {
+            int n = 0;
+            while (n < RingLength && mark(n))
+                ++n;
+            if (n == RingLength) {
+                WriteIndex = 0;
+                Count = 0;
+            } else {
+                drop(n + 1);
+                State = 2;
+            }
+            break;
+        }
+        case 2: {
+            int s = 0;
+            while (s < 10 && space(s))
+                ++s;
+            if (!space(0)) {
+                State = 1;
+            } else if (s >= 8) {
+                StartSpaces = s;
+                State = 5;
+            } else {
+                drop(s);
+                State = 1;
+            }
+            break;
+        }
+        case 5: {
+            const int s = StartSpaces;
+            const int p = s + stopStart + h;
+            int m = 0;
+            while (m < h && mark(p - m))
+                ++m;
+            if (m == h) {
+                FrameEnd = s + stopStart + 2 * h;
+                State = 3;
+            } else if (mark(p + m)) {
+                int k = 1;
+                while (k < 2 * (h - m) && mark(p + m + k))
+                    ++k;
+                FrameEnd = p + m + k - 1;
+                State = 3;
+            } else if (s <= 9) {
+                drop(s);
+                State = 1;
+            } else {
+                if (!squelched())
+                    emit newSymbol('_');
+                FrameEnd = p + m;
+                State = 3;
+            }
+            break;
+        }
+        case 3: {
+            const int s = StartSpaces;
+            int code = 0;
+            for (int k = 0; s + 6 + BitValues * k < 61; ++k) {
+                const int i = s + 6 + BitValues * k;
+                CalcQuality(i);
+                if (mark(i))
+                    code |= 1 << k;
+            }
+            const int c = baudot_code(static_cast<char>(code));
+            if (c > 0 && !squelched())
+                emit newSymbol(static_cast<char>(c));
+            drop(FrameEnd);
+            State = 1;
+            break;
+        }
+        default:
+            State = 0;
+            break;
+        }
+    }
+}
+
+void RTTY2Demodulator::CalcQuality(int i) {
+    const int slot = (WriteIndex + i) % RingLength;
+    const float a = AmplitudeRing[slot];
+    const float r = SoftRing[slot];
+    PreviousQuality = Quality;
+    if (a > 0.5f)
+        Quality = 0.7f * Quality + 0.25f * PreviousQuality + 0.05f * std::fabs(r) / a;
+    else
+        Quality = 0.5f * Quality + 0.3f * PreviousQuality;
+}
+
+int RTTY2Demodulator::baudot_code(char code) {
+    return baudotDecode(code, Figures);
+}
+
+bool RTTY2Demodulator::squelched() const {
+    return Squelch && static_cast<unsigned>(static_cast<int>(Quality * 100)) <=
+                          static_cast<unsigned>(Threshold);
+}

@@ -1,0 +1,172 @@
+#include "RttySignal.h"
+#include "WavFile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace rttytest;
+
+// minimodem is an independent program and the peer these tests talk to, in both directions.
+// Its rtty mode at 11025 samples per second: mark 1585 Hz, space 1415 Hz, 45.45 baud.
+
+namespace {
+
+constexpr double Space = 1415;
+constexpr double Mark = 1585;
+
+struct PeerRun {
+    bool ok = false;
+    QByteArray out;
+    QString error;
+};
+
+PeerRun minimodem(const QStringList& args, const QByteArray& input = {}) {
+    PeerRun run;
+    const QString program = QStandardPaths::findExecutable("minimodem");
+    if (program.isEmpty()) {
+        run.error = "minimodem not found";
+        return run;
+    }
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(10000)) {
+        run.error = p.errorString();
+        return run;
+    }
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        run.error = "minimodem timed out";
+        return run;
+    }
+    run.out = p.readAllStandardOutput();
+    run.error = QString::fromLocal8Bit(p.readAllStandardError());
+    run.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return run;
+}
+
+// minimodem's tones for our reverse setting: reverse 1 puts mark on the upper tone.
+QStringList tones(int reverse) {
+    if (reverse)
+        return {"-M", QString::number(Mark), "-S", QString::number(Space)};
+    return {"-M", QString::number(Space), "-S", QString::number(Mark)};
+}
+
+std::string fromFirstSpace(const std::string& s) {
+    const std::size_t at = s.find(' ');
+    return at == std::string::npos ? std::string() : s.substr(at);
+}
+
+const char* const PeerTexts[] = {
+    "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG",
+    "RST 599 1 2 3-4 73 0123456789 QTH 10",
+    "CQ CQ\nDE N0CALL\nPSE K",
+    "WHY? YES, 3.5/7 (OK) A-B: IT'S $5 #1 \"Q\";",
+};
+
+struct Setting {
+    int stopbits; // ours: 0 one, 1 one and a half, 2 two
+    const char* peerStopbits;
+    int reverse;
+};
+
+const Setting Settings[] = {
+    {0, "1.0", 1}, {1, "1.5", 1}, {2, "2.0", 1}, {0, "1.0", 0}, {1, "1.5", 0}, {2, "2.0", 0},
+};
+
+std::string describe(const Setting& s) {
+    return std::string("stop bits ") + s.peerStopbits + " reverse " + std::to_string(s.reverse);
+}
+
+} // namespace
+
+TEST(RttyPeer, MinimodemSignalDecodesExactlyFromTheFirstSpace) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wav = dir.filePath("peer.wav");
+    for (const Setting& setting : Settings) {
+        ExtraParameter e;
+        e.stopbits = setting.stopbits;
+        e.reverse = setting.reverse;
+        for (const char* text : PeerTexts) {
+            SCOPED_TRACE(describe(setting) + ": " + text);
+            QStringList args{"--tx", "rtty",  "-f",         wav,
+                             "-R",   "11025", "--stopbits", setting.peerStopbits};
+            args << tones(setting.reverse);
+            const PeerRun tx = minimodem(args, QByteArray(text));
+            ASSERT_TRUE(tx.ok) << tx.error.toStdString();
+            std::vector<double> samples;
+            int rate = 0;
+            QString error;
+            ASSERT_TRUE(WavFile::read(wav, &samples, &rate, &error)) << error.toStdString();
+            ASSERT_EQ(rate, Rate);
+            for (const Receiver r : {Receiver::First, Receiver::Second}) {
+                const std::string got = receive(r, samples, Space, e);
+                EXPECT_EQ(fromFirstSpace(got), fromFirstSpace(text)) << receiverName(r);
+            }
+        }
+    }
+}
+
+TEST(RttyPeer, MinimodemDecodesOurSignalExactly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wav = dir.filePath("ours.wav");
+    const std::string texts[] = {
+        "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG",
+        "RST 599 1 2 3-4 73 0123456789 QTH 10",
+        "CQ CQ\r\nDE N0CALL\r\nPSE K",
+        "WHY? YES, 3.5/7 (OK) A-B: $5 #1 \"Q\";",
+        "lower case is sent as capitals",
+    };
+    for (const Setting& setting : Settings) {
+        ExtraParameter e;
+        e.stopbits = setting.stopbits;
+        e.reverse = setting.reverse;
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(describe(setting) + ": " + text);
+            QString error;
+            ASSERT_TRUE(WavFile::write(wav, modulate(text, e, Space), &error))
+                << error.toStdString();
+            QStringList args{
+                "--rx", "rtty", "-q", "-f", wav, "-R", "11025", "--stopbits", setting.peerStopbits};
+            args << tones(setting.reverse);
+            const PeerRun rx = minimodem(args);
+            ASSERT_TRUE(rx.ok) << rx.error.toStdString();
+            std::string upper = text;
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_EQ(rx.out.toStdString(), upper);
+        }
+    }
+}
+
+TEST(RttyPeer, OtherProgramsRecordingDecodesWithBothReceivers) {
+    std::vector<double> samples;
+    int rate = 0;
+    QString error;
+    ASSERT_TRUE(WavFile::read(KESTRO_TEST_DATA "/peer/rtty-1000.wav", &samples, &rate, &error))
+        << error.toStdString();
+    QFile sent(KESTRO_TEST_DATA "/peer/sent-upper.txt");
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    std::string expected;
+    for (const char c : sent.readAll().toStdString()) {
+        if (c == '\n')
+            expected += "\n\n"; // the recording ends lines with CR LF
+        else if (c != '!')      // no character on that figures code in our tables
+            expected += c;
+    }
+    // Squelch and synchronisation may cost the first characters: compare from "THE".
+    expected = expected.substr(expected.find("THE"));
+    ExtraParameter e; // reverse on, 170 Hz, 1.5 stop bits, as the recording
+    for (const Receiver r : {Receiver::First, Receiver::Second}) {
+        const std::string got = receive(r, samples, 915, e);
+        EXPECT_NE(got.find(expected), std::string::npos) << receiverName(r) << " gave: " << got;
+    }
+}

@@ -1,0 +1,231 @@
+#include "RTTYDemodulator.h"
+#include "RttySignal.h"
+
+#include <gtest/gtest.h>
+
+using namespace rttytest;
+
+namespace {
+
+// Whole bits as half-bit entries for keyBits.
+std::vector<int> bits(std::initializer_list<int> values) {
+    std::vector<int> halves;
+    for (const int b : values) {
+        halves.push_back(b);
+        halves.push_back(b);
+    }
+    return halves;
+}
+
+std::vector<int> idle(int n) {
+    return std::vector<int>(2 * n, 1);
+}
+
+void append(std::vector<int>& to, const std::vector<int>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+std::vector<double> keyed(const std::vector<int>& halves) {
+    std::vector<double> s = keyBits(halves, 1000, 170);
+    s.resize(s.size() + Block, 0.0);
+    return s;
+}
+
+const Receiver Both[] = {Receiver::First, Receiver::Second};
+
+} // namespace
+
+struct ParityCase {
+    int parity;
+    int code;
+    int parityBit;
+    const char* expected;
+};
+
+TEST(RttyReceiver, ParityMarksOnlyWrongParity) {
+    // R is 01010 (two ones), E is 10000 (one).
+    const ParityCase cases[] = {
+        {1, 10, 1, "R"}, {1, 10, 0, "R<P>"}, {1, 1, 0, "E"}, {1, 1, 1, "E<P>"},
+        {2, 10, 0, "R"}, {2, 10, 1, "R<P>"}, {2, 1, 1, "E"}, {2, 1, 0, "E<P>"},
+    };
+    for (const ParityCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.parity) + " code " + std::to_string(c.code) + " bit " +
+                     std::to_string(c.parityBit));
+        ExtraParameter e;
+        e.parity = c.parity;
+        std::vector<int> halves = idle(3);
+        append(halves, frame(c.code, 1.5, c.parityBit));
+        append(halves, idle(3));
+        EXPECT_EQ(receive(Receiver::First, keyed(halves), 1000, e), c.expected);
+        // The second receiver steps over the parity bit without judging it.
+        std::vector<int> twice = idle(25);
+        append(twice, frame(c.code, 1.5, c.parityBit));
+        append(twice, frame(c.code, 1.5, c.parityBit));
+        append(twice, idle(3));
+        const std::string plain(1, c.expected[0]);
+        EXPECT_EQ(receive(Receiver::Second, keyed(twice), 1000, e), plain + plain);
+    }
+}
+
+TEST(RttyReceiver, FirstReceiverMarksSpaceStopAndReadsOnAtOnce) {
+    // R, a space where the stop bit belongs, then Y's five bits straight away.
+    std::vector<int> halves = idle(3);
+    append(halves, bits({0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1}));
+    append(halves, idle(4));
+    EXPECT_EQ(receive(Receiver::First, keyed(halves), 1000, ExtraParameter()), "R<F>Y");
+}
+
+TEST(RttyReceiver, SecondReceiverMarksMissingStopAfterFullStartBit) {
+    std::vector<int> halves = idle(25);
+    append(halves, bits({0, 0, 1, 0, 1, 0, 0}));
+    append(halves, idle(12));
+    EXPECT_EQ(receive(Receiver::Second, keyed(halves), 1000, ExtraParameter()), "_R");
+}
+
+struct StopCase {
+    double sent;
+    int setting;
+    const char* expected;
+};
+
+TEST(RttyReceiver, SecondReceiverChecksTheStopLengthItIsSetTo) {
+    // Set to two stop bits, a single stop bit reads as a missing one, except after the last
+    // frame, which idle mark follows.
+    const StopCase cases[] = {
+        {1.0, 0, "RYRY"}, {1.5, 1, "RYRY"}, {2.0, 2, "RYRY"},
+        {1.5, 0, "RYRY"}, {2.0, 1, "RYRY"}, {1.0, 2, "_R_Y_RY"},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sent) + " sent, setting " + std::to_string(c.setting));
+        ExtraParameter e;
+        e.stopbits = c.setting;
+        std::vector<int> halves = idle(25);
+        for (const int code : {10, 21, 10, 21})
+            append(halves, frame(code, c.sent));
+        append(halves, idle(12));
+        EXPECT_EQ(receive(Receiver::Second, keyed(halves), 1000, e), c.expected);
+    }
+}
+
+TEST(RttyReceiver, SpaceShorterThanAStartBitIsIgnored) {
+    for (const Receiver r : Both) {
+        SCOPED_TRACE(receiverName(r));
+        std::vector<int> halves = idle(25);
+        // Seven tenths of a bit of space, as a burst of noise might give.
+        std::vector<int> glitch(7, 0);
+        std::vector<double> s = keyBits(halves, 1000, 170);
+        const std::vector<double> g = keyBits(glitch, 1000, 170, 45.45 * 5);
+        s.insert(s.end(), g.begin(), g.end());
+        std::vector<int> rest = idle(12);
+        append(rest, frame(10, 1.5));
+        append(rest, frame(21, 1.5));
+        append(rest, idle(12));
+        const std::vector<double> tail = keyBits(rest, 1000, 170);
+        s.insert(s.end(), tail.begin(), tail.end());
+        s.resize(s.size() + Block, 0.0);
+        EXPECT_EQ(receive(r, s, 1000, ExtraParameter()), "RY");
+    }
+}
+
+TEST(RttyReceiver, SteadyMarkCarrierPrintsNothing) {
+    for (const Receiver r : Both) {
+        EXPECT_EQ(receive(r, keyed(idle(200)), 1000, ExtraParameter()), "") << receiverName(r);
+    }
+}
+
+TEST(RttyReceiver, SquelchHoldsBackEverythingAtOrBelowThreshold) {
+    const std::string text = "RYRY CQ DE N0CALL";
+    const std::vector<double> s = modulate(text, ExtraParameter(), 1000);
+    for (const Receiver r : Both) {
+        SCOPED_TRACE(receiverName(r));
+        std::string got;
+        auto closed = makeReceiver(r);
+        closed->setAfc(false);
+        closed->setThreshold(100);
+        EXPECT_EQ(demodulate(*closed, s), "");
+        EXPECT_GT(closed->getSquelchValue(), 50); // a clean signal, still held back
+        auto open = makeReceiver(r);
+        open->setAfc(false);
+        open->setThreshold(0);
+        got = demodulate(*open, s);
+        ASSERT_NE(got.find(' '), std::string::npos);
+        EXPECT_EQ(got.substr(got.find(' ')), text.substr(text.find(' ')));
+    }
+}
+
+TEST(RttyReceiver, AfcFollowsASignalAboveTheTunedFrequency) {
+    const std::string text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG RYRYRYRY";
+    const std::vector<double> s = modulate(text, ExtraParameter(), 1030);
+    RTTYDemodulator on;
+    on.Init(Rate, Block);
+    on.setSquelch(false);
+    demodulate(on, s);
+    EXPECT_GT(on.getRxFrequency(), 1010.0);
+    EXPECT_LT(on.getRxFrequency(), 1050.0);
+    RTTYDemodulator off;
+    off.Init(Rate, Block);
+    off.setSquelch(false);
+    off.setAfc(false);
+    demodulate(off, s);
+    EXPECT_EQ(off.getRxFrequency(), 1000.0);
+}
+
+TEST(RttyReceiver, InitTunesTo1000WhateverTheFrequencyBefore) {
+    const std::string text = "RYRY CQ 1 2 3";
+    const std::vector<double> s = modulate(text, ExtraParameter(), 1000);
+    for (const Receiver r : Both) {
+        SCOPED_TRACE(receiverName(r));
+        auto d = makeReceiver(r);
+        d->setRxFrequency(1500);
+        d->Init(Rate, Block);
+        d->setSquelch(false);
+        d->setAfc(false);
+        EXPECT_EQ(d->getRxFrequency(), 1000.0);
+        EXPECT_EQ(demodulate(*d, s), text);
+    }
+}
+
+TEST(RttyReceiver, OptionsAreStoredWordsAndSpacingMovesTheUpperTone) {
+    for (const Receiver r : Both) {
+        SCOPED_TRACE(receiverName(r));
+        auto d = makeReceiver(r);
+        auto* extra = static_cast<ExtraParameter*>(d->getParameter(PARAM_EXTRA));
+        ASSERT_NE(extra, nullptr);
+        EXPECT_EQ(d->getParameter(PARAM_REVERSE), extra);
+        EXPECT_EQ(d->getParameter(PARAM_PARITY), &extra->parity);
+        EXPECT_EQ(d->getParameter(PARAM_SPACING), &extra->spacing);
+        EXPECT_EQ(extra->reverse, 1);
+        EXPECT_EQ(extra->stopbits, 1);
+        EXPECT_EQ(d->get2RxFrequency(), 1170.0);
+        int spacing = 850;
+        d->setParameter(PARAM_SPACING, &spacing);
+        EXPECT_EQ(d->get2RxFrequency(), 1850.0);
+        int parity = 2;
+        d->setParameter(PARAM_PARITY, &parity);
+        EXPECT_EQ(extra->parity, 2);
+        EXPECT_EQ(d->getParameter(static_cast<RxTxParameterType>(7)), nullptr);
+    }
+}
+
+TEST(RttyReceiver, WideShiftDecodes) {
+    ExtraParameter e;
+    e.spacing = 850;
+    const std::string text = "RYRY CQ DE N0CALL 599";
+    const std::vector<double> s = modulate(text, e, 800);
+    for (const Receiver r : Both)
+        EXPECT_EQ(receive(r, s, 800, e), text) << receiverName(r);
+}
+
+TEST(RttyReceiver, FrequencyNearZeroStaysInsideTheTables) {
+    std::vector<double> s(6 * Block, 0.0);
+    addNoise(s, 0.5, 7);
+    for (const double f : {0.0, 5.0, 20.0, -50.0, 5600.0}) {
+        SCOPED_TRACE(f);
+        RTTYDemodulator d;
+        d.Init(Rate, Block);
+        d.setRxFrequency(f);
+        demodulate(d, s);
+        EXPECT_GE(d.getSquelchValue(), 0);
+        EXPECT_LE(d.getSquelchValue(), 100);
+    }
+}
