@@ -2,6 +2,8 @@
 
 #include "BPSKModulator.h"
 #include "BPskDemodulator.h"
+#include "MFSKDemodulator.h"
+#include "MFSKModulator.h"
 #include "ModemTypes.h"
 #include "QPskDemodulator.h"
 #include "QPskModulator.h"
@@ -21,6 +23,8 @@ const ModeEntry Modes[] = {
      [](double f, CTxBuffer* b) -> CModulator* { return new BPSKModulator(ToolSampleRate, f, b); }},
     {"QPSK", true, []() -> CDemodulator* { return new QPskDemodulator; },
      [](double f, CTxBuffer* b) -> CModulator* { return new QPskModulator(ToolSampleRate, f, b); }},
+    {"MFSK16", false, []() -> CDemodulator* { return new MFSKDemodulator; },
+     [](double f, CTxBuffer* b) -> CModulator* { return new MFSKModulator(ToolSampleRate, f, b); }},
 };
 
 const ModeEntry* find(const QString& mode) {
