@@ -25,9 +25,6 @@ public:
     // Viterbi metric: bits in which the received pair differs from the code symbol.
     static double MFSKDistance(double x, int symbol);
 
-    // Sample counter value at which symbols are currently decided.
-    int getSyncOffset() const { return SyncOffset; }
-
 private:
     static constexpr int Tones = 16;
     static constexpr int FirstBin = 64;
