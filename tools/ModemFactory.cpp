@@ -2,6 +2,8 @@
 
 #include "BPSKModulator.h"
 #include "BPskDemodulator.h"
+#include "MFSKDemodulator.h"
+#include "MFSKModulator.h"
 #include "ModemTypes.h"
 #include "QPskDemodulator.h"
 #include "QPskModulator.h"
@@ -29,6 +31,8 @@ const ModeEntry Modes[] = {
      [](double f, CTxBuffer* b) -> CModulator* { return new RTTYModulator(ToolSampleRate, f, b); }},
     {"RTTY2", false, []() -> CDemodulator* { return new RTTY2Demodulator; },
      [](double f, CTxBuffer* b) -> CModulator* { return new RTTYModulator(ToolSampleRate, f, b); }},
+    {"MFSK16", false, []() -> CDemodulator* { return new MFSKDemodulator; },
+     [](double f, CTxBuffer* b) -> CModulator* { return new MFSKModulator(ToolSampleRate, f, b); }},
 };
 
 const ModeEntry* find(const QString& mode) {

@@ -1,0 +1,156 @@
+#include "CTxBuffer.h"
+#include "MFSKDemodulator.h"
+#include "MFSKModulator.h"
+
+#include <QString>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Block = 4096;
+constexpr double Rate = 11025.0;
+
+const QString Text = QStringLiteral("cq cq de dl1abc, rst 599 in JO62 - The QUICK brown fox? 73!\n"
+                                    "Umlaut \u00e4\u00f6\u00fc and \u00df, end.");
+
+// Our modulator's output: idle fill first, as when the operator starts typing late, then the text
+// and the end marker.
+std::vector<double> transmit(const QString& text, double frequency, int idleBlocks) {
+    CTxBuffer buffer;
+    MFSKModulator modulator(static_cast<int>(Rate), frequency, &buffer);
+    std::vector<double> out;
+    std::vector<double> block(Block);
+    for (int b = 0;; ++b) {
+        if (b == idleBlocks) {
+            buffer.insert(text, static_cast<int>(text.size()));
+            buffer.insert(TX_END);
+        }
+        const int r = modulator.CalcSignal(block.data(), Block);
+        out.insert(out.end(), block.begin(), block.begin() + (r < 1 ? -r : r));
+        if (r < 1)
+            return out;
+    }
+}
+
+// What reaches the receiver: a leading stretch, the signal, a trailing stretch, all with noise.
+std::vector<double> channel(const std::vector<double>& signal, int lead, double noise,
+                            unsigned seed) {
+    std::vector<double> rx(lead, 0.0);
+    rx.insert(rx.end(), signal.begin(), signal.end());
+    rx.resize(((rx.size() + 2 * Block) / Block + 1) * Block, 0.0);
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> gauss(0.0, noise);
+    for (double& v : rx)
+        v = 0.5 * v + gauss(rng);
+    return rx;
+}
+
+std::string receive(MFSKDemodulator& demodulator, std::vector<double>& samples) {
+    std::string got;
+    QObject::connect(&demodulator, &CDemodulator::newSymbol, [&](char c) { got += c; });
+    for (std::size_t i = 0; i + Block <= samples.size(); i += Block)
+        demodulator.ProcessInput(samples.data() + i, nullptr);
+    return got;
+}
+
+std::string latin1(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), bytes.size());
+}
+
+} // namespace
+
+TEST(MfskLoopback, DecodesExactlyToTheLastCharacterAtSeveralFrequenciesAndOffsets) {
+    struct Case {
+        double frequency;
+        int lead;
+    };
+    const Case cases[] = {{1000.0, 0}, {1500.0, 353}, {600.0, 2000}, {2200.0, 4095}, {300.0, 777}};
+    unsigned seed = 1000;
+    for (const Case& c : cases) {
+        ++seed;
+        SCOPED_TRACE(testing::Message()
+                     << "frequency " << c.frequency << " lead " << c.lead << " seed " << seed);
+        std::vector<double> rx = channel(transmit(Text, c.frequency, 4), c.lead, 0.3, seed);
+        MFSKDemodulator demodulator;
+        ASSERT_TRUE(demodulator.Init(Rate, Block));
+        demodulator.setRxFrequency(c.frequency);
+        demodulator.setAfc(true);
+        EXPECT_EQ(receive(demodulator, rx), latin1(Text));
+    }
+}
+
+namespace {
+
+// Tones of our coder for the text, synthesised here with a symbol length of our choosing, as a
+// station whose sound card clock runs off would send them.
+std::vector<double> transmitWithSymbolLength(const QString& text, double frequency,
+                                             int symbolLength, int idleSymbols) {
+    CTxBuffer buffer;
+    MFSKModulator coder(static_cast<int>(Rate), frequency, &buffer);
+    std::vector<double> out;
+    double phase = 0.0;
+    for (int s = 0;; ++s) {
+        if (s == idleSymbols) {
+            buffer.insert(text, static_cast<int>(text.size()));
+            buffer.insert(TX_END);
+        }
+        const int tone = coder.getToneNumber();
+        if (tone < 0)
+            return out;
+        const double step = 2.0 * M_PI * (frequency + 15.625 * tone) / Rate;
+        for (int i = 0; i < symbolLength; ++i) {
+            phase = std::fmod(phase + step, 2.0 * M_PI);
+            out.push_back(std::sin(phase));
+        }
+    }
+}
+
+} // namespace
+
+TEST(MfskLoopback, TimingFollowsASenderWithSlightlyDifferentSymbolLength) {
+    // Over this text a 3-sample error per symbol adds up to more than a whole symbol.
+    const QString text = Text + QStringLiteral(" ") + Text + QStringLiteral(" ") + Text;
+    for (int symbolLength : {703, 709}) {
+        const unsigned seed = 300 + symbolLength;
+        SCOPED_TRACE(testing::Message() << "symbol length " << symbolLength << " seed " << seed);
+        std::vector<double> rx =
+            channel(transmitWithSymbolLength(text, 1200.0, symbolLength, 30), 500, 0.2, seed);
+        MFSKDemodulator demodulator;
+        ASSERT_TRUE(demodulator.Init(Rate, Block));
+        demodulator.setRxFrequency(1200.0);
+        demodulator.setAfc(false);
+        EXPECT_EQ(receive(demodulator, rx), latin1(text));
+    }
+}
+
+TEST(MfskLoopback, AfcPullsInASignalThreeHertzHigh) {
+    const unsigned seed = 4242;
+    SCOPED_TRACE(seed);
+    std::vector<double> rx = channel(transmit(Text + Text, 1003.0, 4), 1000, 0.3, seed);
+    MFSKDemodulator demodulator;
+    ASSERT_TRUE(demodulator.Init(Rate, Block));
+    demodulator.setRxFrequency(1000.0);
+    demodulator.setAfc(true);
+    EXPECT_EQ(receive(demodulator, rx), latin1(Text + Text));
+    // Repeated tones are rare in text, so the last fraction of a hertz is still being pulled in.
+    EXPECT_NEAR(demodulator.getRxFrequency(), 1003.0, 0.7);
+    EXPECT_DOUBLE_EQ(demodulator.get2RxFrequency(), demodulator.getRxFrequency() + 250.0);
+}
+
+TEST(MfskLoopback, WithoutAfcTheFrequencyStaysWhereItWasSet) {
+    const unsigned seed = 99;
+    SCOPED_TRACE(seed);
+    std::vector<double> rx = channel(transmit(Text, 1003.0, 4), 1000, 0.3, seed);
+    MFSKDemodulator demodulator;
+    ASSERT_TRUE(demodulator.Init(Rate, Block));
+    demodulator.setRxFrequency(1000.0);
+    demodulator.setAfc(false);
+    receive(demodulator, rx);
+    EXPECT_EQ(demodulator.getRxFrequency(), 1000.0);
+    EXPECT_EQ(demodulator.getSquelchValue(), 0);
+}
