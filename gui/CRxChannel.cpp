@@ -3,7 +3,10 @@
 #include "BPskDemodulator.h"
 #include "CDemodulator.h"
 #include "CRxWindow.h"
+#include "MFSKDemodulator.h"
 #include "QPskDemodulator.h"
+#include "RTTY2Demodulator.h"
+#include "RTTYDemodulator.h"
 
 #include <QApplication>
 #include <cmath>
@@ -22,9 +25,13 @@ CDemodulator* defaultDemodulator(Mode mode) {
     switch (mode) {
     case QPSK:
         return new QPskDemodulator();
+    case RTTY:
+        return new RTTYDemodulator();
+    case MFSK16:
+        return new MFSKDemodulator();
+    case RTTY2:
+        return new RTTY2Demodulator();
     default:
-        // RTTY, RTTY2 and MFSK16 join here as their demodulators are built; until then
-        // they, like any unknown mode, decode BPSK.
         return new BPskDemodulator();
     }
 }

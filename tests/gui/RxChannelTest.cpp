@@ -1,8 +1,11 @@
 #include "BPskDemodulator.h"
 #include "CRxChannel.h"
 #include "CRxWindow.h"
+#include "MFSKDemodulator.h"
 #include "Parameter.h"
 #include "QPskDemodulator.h"
+#include "RTTY2Demodulator.h"
+#include "RTTYDemodulator.h"
 #include "RecordingDemodulator.h"
 #include "TempHome.h"
 
@@ -54,15 +57,22 @@ TEST_F(RxChannel, InitialisesItsDemodulatorForTheBlocksItsModeReceives) {
     }
 }
 
-TEST_F(RxChannel, MakesThePskDemodulatorsAndBpskForUnknownModes) {
+TEST_F(RxChannel, MakesTheDemodulatorOfItsModeAndBpskForUnknownModes) {
     CRxChannel::setDemodulatorFactory({});
     CRxChannel bpsk(0, &Parent, BPSK, 1000);
     CRxChannel qpsk(1, &Parent, QPSK, 1000);
-    CRxChannel unknown(2, &Parent, Mode(9), 1000);
+    CRxChannel rtty(2, &Parent, RTTY, 1000);
+    CRxChannel mfsk(3, &Parent, MFSK16, 1000);
+    CRxChannel rtty2(4, &Parent, RTTY2, 1000);
+    CRxChannel unknown(5, &Parent, Mode(9), 1000);
     EXPECT_NE(dynamic_cast<BPskDemodulator*>(bpsk.demodulator()), nullptr);
     EXPECT_NE(dynamic_cast<QPskDemodulator*>(qpsk.demodulator()), nullptr);
+    EXPECT_NE(dynamic_cast<RTTYDemodulator*>(rtty.demodulator()), nullptr);
+    EXPECT_NE(dynamic_cast<MFSKDemodulator*>(mfsk.demodulator()), nullptr);
+    EXPECT_NE(dynamic_cast<RTTY2Demodulator*>(rtty2.demodulator()), nullptr);
     EXPECT_NE(dynamic_cast<BPskDemodulator*>(unknown.demodulator()), nullptr);
     EXPECT_NE(bpsk.getPhasePointer(), nullptr);
+    EXPECT_EQ(rtty.getPhasePointer(), nullptr);
 }
 
 TEST_F(RxChannel, DecodedCharactersReachItsPane) {
