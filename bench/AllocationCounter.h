@@ -1,10 +1,10 @@
-#ifndef KESTRO_ALLOCATIONCOUNTER_H
-#define KESTRO_ALLOCATIONCOUNTER_H
+#ifndef KESTRO_BENCH_ALLOCATIONCOUNTER_H
+#define KESTRO_BENCH_ALLOCATIONCOUNTER_H
 
 #include <cstddef>
 
-// Number of operator new calls since the program started; benchmarks report the difference
-// over their timed loop to show that processing allocates nothing.
+// Number of operator new calls in this process so far; the benchmark binary replaces the
+// global allocation functions to count them.
 std::size_t allocationCount();
 
 #endif
