@@ -2,13 +2,6 @@
 
 #include "CTxBuffer.h"
 
-namespace {
-
-constexpr int ConvolutionCodeTable[32] = {2, 1, 3, 0, 3, 0, 2, 1, 0, 3, 1, 2, 1, 2, 0, 3,
-                                          1, 2, 0, 3, 0, 3, 1, 2, 3, 0, 2, 1, 2, 1, 3, 0};
-
-} // namespace
-
 QPskModulator::QPskModulator(int SampleRate, double frequency, CTxBuffer* buffer)
     : PSKModulator(SampleRate, frequency, buffer) {}
 
