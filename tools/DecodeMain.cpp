@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     ToolOptions options;
     if (!parseToolCommandLine(Program, app.arguments().mid(1),
                               "kestro-decode --mode MODE --freq HZ [--afc 0|1] [--squelch 0|1] "
-                              "[--threshold N] IN.wav",
+                              "[--threshold N] [--reverse 0|1] [--shift HZ] [--stopbits 0|1|2] "
+                              "[--parity 0|1|2] IN.wav",
                               false, &options))
         return 1;
 

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     ToolOptions options;
     if (!parseToolCommandLine(Program, app.arguments().mid(1),
                               "kestro-encode --mode MODE --freq HZ (--text TEXT | --text-file F) "
+                              "[--reverse 0|1] [--shift HZ] [--stopbits 0|1|2] [--parity 0|1|2] "
                               "OUT.wav",
                               true, &options))
         return 1;

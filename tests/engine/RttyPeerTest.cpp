@@ -1,11 +1,8 @@
+#include "PeerProcess.h"
 #include "RttySignal.h"
 #include "WavFile.h"
 
-#include <QByteArray>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,38 +15,6 @@ namespace {
 
 constexpr double Space = 1415;
 constexpr double Mark = 1585;
-
-struct PeerRun {
-    bool ok = false;
-    QByteArray out;
-    QString error;
-};
-
-PeerRun minimodem(const QStringList& args, const QByteArray& input = {}) {
-    PeerRun run;
-    const QString program = QStandardPaths::findExecutable("minimodem");
-    if (program.isEmpty()) {
-        run.error = "minimodem not found";
-        return run;
-    }
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted(10000)) {
-        run.error = p.errorString();
-        return run;
-    }
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        run.error = "minimodem timed out";
-        return run;
-    }
-    run.out = p.readAllStandardOutput();
-    run.error = QString::fromLocal8Bit(p.readAllStandardError());
-    run.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    return run;
-}
 
 // minimodem's tones for our reverse setting: reverse 1 puts mark on the upper tone.
 QStringList tones(int reverse) {
@@ -99,7 +64,7 @@ TEST(RttyPeer, MinimodemSignalDecodesExactlyFromTheFirstSpace) {
             QStringList args{"--tx", "rtty",  "-f",         wav,
                              "-R",   "11025", "--stopbits", setting.peerStopbits};
             args << tones(setting.reverse);
-            const PeerRun tx = minimodem(args, QByteArray(text));
+            const ProcessResult tx = minimodem(args, QByteArray(text));
             ASSERT_TRUE(tx.ok) << tx.error.toStdString();
             std::vector<double> samples;
             int rate = 0;
@@ -137,7 +102,7 @@ TEST(RttyPeer, MinimodemDecodesOurSignalExactly) {
             QStringList args{
                 "--rx", "rtty", "-q", "-f", wav, "-R", "11025", "--stopbits", setting.peerStopbits};
             args << tones(setting.reverse);
-            const PeerRun rx = minimodem(args);
+            const ProcessResult rx = minimodem(args);
             ASSERT_TRUE(rx.ok) << rx.error.toStdString();
             std::string upper = text;
             for (char& c : upper)
