@@ -129,7 +129,9 @@ void CRxDisplay::showFrequency(CRxChannel* channel) {
 }
 
 void CRxDisplay::process_rxdata() {
-    if (Source == nullptr || Source->getSamples(InputBuffer, BlockSize) == 0)
+    // File/Exit restores a parameter snapshot that has no active channel.
+    if (Source == nullptr || settings.ActiveChannel == nullptr ||
+        Source->getSamples(InputBuffer, BlockSize) == 0)
         return;
     Decimator->Process(InputBuffer, DecimatedBuffer, BlockSize);
 
@@ -209,6 +211,8 @@ void CRxDisplay::setAFC(bool on) {
 }
 
 void CRxDisplay::trigger() {
+    if (settings.ActiveChannel == nullptr)
+        return;
     CRxWindow* pane = settings.ActiveChannel->pane();
     pane->activateTrigger(TriggerBox->TriggerText->text());
     if (!TriggerBox->Activate->isChecked())

@@ -36,13 +36,13 @@ protected:
         settings = Parameter();
     }
 
-    // A BPSK31 transmission as the program's own encoder writes it.
-    std::vector<double> encoded(const QString& text, int frequency) {
-        const QString path = Home.file(QStringLiteral("enc_%1.wav").arg(frequency));
+    // A transmission as the program's own encoder writes it.
+    std::vector<double> encoded(const QString& text, int frequency,
+                                const QString& mode = QStringLiteral("BPSK")) {
+        const QString path = Home.file(QStringLiteral("enc_%1_%2.wav").arg(mode).arg(frequency));
         QProcess encoder;
-        encoder.start(
-            QStringLiteral(KESTRO_BIN_DIR "/kestro-encode"),
-            {"--mode", "BPSK", "--freq", QString::number(frequency), "--text", text, path});
+        encoder.start(QStringLiteral(KESTRO_BIN_DIR "/kestro-encode"),
+                      {"--mode", mode, "--freq", QString::number(frequency), "--text", text, path});
         EXPECT_TRUE(encoder.waitForFinished(30000));
         EXPECT_EQ(encoder.exitCode(), 0) << encoder.readAllStandardError().toStdString();
         std::vector<double> samples;
@@ -140,6 +140,30 @@ TEST_F(Reception, AfcPullsTheChannelOntoAnOffsetSignalAndTheSelectorFollows) {
     tick(w, 3);
     EXPECT_TRUE(text(settings.ActiveChannel).contains("tuned by afc"))
         << text(settings.ActiveChannel).toStdString();
+}
+
+TEST_F(Reception, ChannelsOfTheUndecimatedModesDecodeTheirSignals) {
+    struct Case {
+        Mode mode;
+        const char* encoderMode;
+        const char* sent;
+        const char* shown; // the squelch may hold back the first characters
+    };
+    const Case cases[] = {
+        {MFSK16, "MFSK16", "mfsk sixteen here", "mfsk sixteen here"},
+        {RTTY2, "RTTY", "RYRY RYRY DE KESTRO", "RYRY DE KESTRO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        const std::vector<double> signal = padded(encoded(c.sent, 1200, QString(c.encoderMode)));
+        settings.DemoFile = writeWav(signal);
+        Kestro w;
+        display(w)->addRxWindow(1200, c.mode, c.encoderMode);
+        ASSERT_TRUE(display(w)->start_process_loop());
+        tick(w, ticksFor(signal));
+        EXPECT_TRUE(text(settings.ActiveChannel).contains(c.shown))
+            << text(settings.ActiveChannel).toStdString();
+    }
 }
 
 TEST_F(Reception, TextDemoSourceWorksTheSameWay) {
