@@ -182,3 +182,17 @@ TEST(PskReceiveChain, WideAfcNearTheUpperLimitIsClamped) {
         demodulator.ProcessInput(block.data(), spectrum.data());
     EXPECT_EQ(demodulator.getRxFrequency(), CPskDemodulator::MaxRxFrequency);
 }
+
+TEST(PskReceiveChain, ReceiveFrequencyIsKeptWhereTheSpectrumReachesIt) {
+    struct Case {
+        double set;
+        double kept;
+    };
+    for (const Case& c : {Case{10.0, 55.0}, Case{55.0, 55.0}, Case{1234.5, 1234.5},
+                          Case{2700.0, 2700.0}, Case{5000.0, 2700.0}}) {
+        QPskDemodulator demodulator;
+        ASSERT_TRUE(demodulator.Init(5512.5, 2048));
+        demodulator.setRxFrequency(c.set);
+        EXPECT_EQ(demodulator.getRxFrequency(), c.kept) << c.set;
+    }
+}
