@@ -1,3 +1,4 @@
+#include "DecimatingFilter.h"
 #include "PskProbes.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +196,25 @@ TEST(PskReceiveChain, ReceiveFrequencyIsKeptWhereTheSpectrumReachesIt) {
         demodulator.setRxFrequency(c.set);
         EXPECT_EQ(demodulator.getRxFrequency(), c.kept) << c.set;
     }
+}
+
+TEST(PskReceiveChain, GoodIdleSignalOverAZeroSpectrumLeavesImdUnchanged) {
+    // Idle reversals open the IMD measurement; with no spectrum power there is no reference.
+    CTxBuffer empty;
+    BPSKModulator modulator(11025, 1000.0, &empty);
+    DecimatingFilter filter;
+    filter.Init();
+    BpskProbe demodulator;
+    demodulator.setAfc(false);
+    demodulator.setRxFrequency(1000.0);
+    std::vector<double> audio(4096);
+    std::vector<double> block(2048);
+    std::vector<double> spectrum = zeros(2048);
+    for (int i = 0; i < 20; ++i) {
+        modulator.CalcSignal(audio.data(), 4096);
+        filter.Process(audio.data(), block.data(), 4096);
+        demodulator.ProcessInput(block.data(), spectrum.data());
+    }
+    ASSERT_GT(demodulator.getSquelchValue(), 90);
+    EXPECT_EQ(demodulator.getIMD(), 0.0f);
 }
