@@ -170,6 +170,11 @@ void CPskDemodulator::WideAfc(const double* spectrum) {
     ClampRxFrequency();
 }
 
+void CPskDemodulator::setRxFrequency(double frequency) {
+    RxFrequency = frequency;
+    ClampRxFrequency();
+}
+
 void CPskDemodulator::ClampRxFrequency() {
     if (RxFrequency < MinRxFrequency)
         RxFrequency = MinRxFrequency;

@@ -30,6 +30,8 @@ public:
     std::complex<float>* getPhasePointer() override;
     int getSquelchValue() override;
     float getIMD() override;
+    // Kept between MinRxFrequency and MaxRxFrequency, where the spectrum bins read exist.
+    void setRxFrequency(double frequency) override;
 
     virtual void DecodeSymbol(double angle) = 0;
     virtual void CalcQuality(double angle) = 0;

@@ -16,7 +16,7 @@ void ReceiveLoop::add(CDemodulator* demodulator, bool decimated) {
 void ReceiveLoop::processBlock(const double* samples) {
     std::copy(samples, samples + BlockSize, Input);
     Filter.Process(Input, Decimated, BlockSize);
-    // Demodulators may not keep the spectrum untouched, so each block hands out a copy.
+    // ProcessInput takes a writable spectrum: each channel gets a copy of the kept one.
     const double* bins = Spectrum.bins();
     for (const Channel& channel : Channels) {
         std::copy(bins, bins + PowerSpectrum::Size, PreviousSpectrum);

@@ -1,3 +1,4 @@
+#include "DecimatingFilter.h"
 #include "PskProbes.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +182,39 @@ TEST(PskReceiveChain, WideAfcNearTheUpperLimitIsClamped) {
     for (int i = 0; i < 5; ++i)
         demodulator.ProcessInput(block.data(), spectrum.data());
     EXPECT_EQ(demodulator.getRxFrequency(), CPskDemodulator::MaxRxFrequency);
+}
+
+TEST(PskReceiveChain, ReceiveFrequencyIsKeptWhereTheSpectrumReachesIt) {
+    struct Case {
+        double set;
+        double kept;
+    };
+    for (const Case& c : {Case{10.0, 55.0}, Case{55.0, 55.0}, Case{1234.5, 1234.5},
+                          Case{2700.0, 2700.0}, Case{5000.0, 2700.0}}) {
+        QPskDemodulator demodulator;
+        ASSERT_TRUE(demodulator.Init(5512.5, 2048));
+        demodulator.setRxFrequency(c.set);
+        EXPECT_EQ(demodulator.getRxFrequency(), c.kept) << c.set;
+    }
+}
+
+TEST(PskReceiveChain, GoodIdleSignalOverAZeroSpectrumLeavesImdUnchanged) {
+    // Idle reversals open the IMD measurement; with no spectrum power there is no reference.
+    CTxBuffer empty;
+    BPSKModulator modulator(11025, 1000.0, &empty);
+    DecimatingFilter filter;
+    filter.Init();
+    BpskProbe demodulator;
+    demodulator.setAfc(false);
+    demodulator.setRxFrequency(1000.0);
+    std::vector<double> audio(4096);
+    std::vector<double> block(2048);
+    std::vector<double> spectrum = zeros(2048);
+    for (int i = 0; i < 20; ++i) {
+        modulator.CalcSignal(audio.data(), 4096);
+        filter.Process(audio.data(), block.data(), 4096);
+        demodulator.ProcessInput(block.data(), spectrum.data());
+    }
+    ASSERT_GT(demodulator.getSquelchValue(), 90);
+    EXPECT_EQ(demodulator.getIMD(), 0.0f);
 }
