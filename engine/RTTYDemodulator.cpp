@@ -69,20 +69,43 @@ bool RTTYDemodulator::Init(double SampleRate, int Size) {
 void RTTYDemodulator::computeBins() {
     if (BinNumbers.empty())
         return;
-    const int k = static_cast<int>(RxFrequency * N / Fs + 0.5);
-    const int k2 = static_cast<int>((RxFrequency + Extra.spacing) * N / Fs + 0.5);
-    const int numbers[BinCount] = {k - 1, k, k + 1, k + 2, k2 - 1, k2, k2 + 1};
     // A tone near 0 Hz or the sample rate must not index outside the twiddle table.
+    const auto entry = [this](double f) {
+        return static_cast<int>(std::clamp(f * N / Fs + 0.5, 0.0, static_cast<double>(N)));
+    };
+    const int k = entry(RxFrequency);
+    const int k2 = entry(RxFrequency + Extra.spacing);
+    const int numbers[BinCount] = {k - 1, k, k + 1, k + 2, k2 - 1, k2, k2 + 1};
     for (int j = 0; j < BinCount; ++j)
         BinNumbers[j] = std::clamp(numbers[j], 0, N - 1);
+}
+
+void RTTYDemodulator::binsFromWindow() {
+    // The sliding sum holds the newest sample at weight 1 and the one m samples older at
+    // twiddle^m; with exact roots twiddle^m is the table entry k * m modulo N.
+    for (int j = 0; j < BinCount; ++j) {
+        std::complex<float> sum(0.0f, 0.0f);
+        for (int m = 0; m < N; ++m) {
+            const float x = DelayLine[(DelayIndex - 1 - m + 2 * N) % N];
+            sum += x * Twiddle[(static_cast<long>(BinNumbers[j]) * m) % N];
+        }
+        Bins[j] = sum;
+    }
 }
 
 void RTTYDemodulator::setRxFrequency(double frequency) {
     if (frequency == RxFrequency)
         return;
     RxFrequency = frequency;
-    std::fill(Bins.begin(), Bins.end(), std::complex<float>(0.0f, 0.0f));
+    retune();
+}
+
+void RTTYDemodulator::retune() {
     computeBins();
+    // Bins rebuilt from the window rather than cleared: cleared bins against a full window
+    // would subtract samples they never held.
+    if (!Bins.empty())
+        binsFromWindow();
 }
 
 int RTTYDemodulator::getSquelchValue() {
@@ -96,7 +119,7 @@ double RTTYDemodulator::get2RxFrequency() {
 void RTTYDemodulator::setParameter(RxTxParameterType type, void* value) {
     const int spacing = Extra.spacing;
     if (storeExtraParameter(Extra, type, value) && Extra.spacing != spacing)
-        computeBins();
+        retune();
 }
 
 void* RTTYDemodulator::getParameter(RxTxParameterType type) {

@@ -35,6 +35,8 @@ private:
     void reset();
     int baudot_code(char code);
     void computeBins();
+    void binsFromWindow();
+    void retune();
     bool squelched() const;
     void emitText(const char* text);
     void afcStep();

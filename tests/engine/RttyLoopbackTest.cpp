@@ -1,6 +1,7 @@
 #include "RttySignal.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace rttytest;
 
@@ -85,5 +86,29 @@ TEST(RttyLoopback, FirstReceiverIgnoresWhereTheSignalStartsInTheBlock) {
     for (int offset = 0; offset < Block; offset += 37) {
         SCOPED_TRACE(offset);
         ASSERT_EQ(receive(Receiver::First, s, 1000, e, offset), expectedEcho(text));
+    }
+}
+
+TEST(RttyLoopback, RandomTextsOfEveryPrintableCode) {
+    // Every character both directions agree on, in random order, figures and letters mixed.
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -?:$'(),./\"#;\n";
+    const std::uint32_t seed = 20261215u;
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int round = 0; round < 12; ++round) {
+        std::string text;
+        for (int i = 0; i < 50; ++i)
+            text += alphabet[pick(generator)];
+        ExtraParameter e;
+        e.stopbits = round % 3;
+        e.reverse = round % 2;
+        std::vector<double> s = modulate(text, e, 1200, 0);
+        addNoise(s, 0.4, seed + round);
+        s.resize(s.size() + Block, 0.0);
+        for (const Receiver r : {Receiver::First, Receiver::Second}) {
+            SCOPED_TRACE(std::string(receiverName(r)) + " round " + std::to_string(round) +
+                         ", seed " + std::to_string(seed));
+            EXPECT_EQ(receive(r, s, 1200, e), text);
+        }
     }
 }

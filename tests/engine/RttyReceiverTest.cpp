@@ -229,3 +229,29 @@ TEST(RttyReceiver, FrequencyNearZeroStaysInsideTheTables) {
         EXPECT_LE(d.getSquelchValue(), 100);
     }
 }
+
+TEST(RttyReceiver, FirstReceiverRetunedWhileReceivingKeepsTheText) {
+    // As its AFC does: small moves at any point of a character.
+    const std::string text = "RYRY THE QUICK BROWN FOX 1 2 3 CQ DE N0CALL";
+    for (const int stopbits : {0, 1}) {
+        ExtraParameter e;
+        e.stopbits = stopbits;
+        const std::vector<double> s = modulate(text, e, 1000);
+        {
+            SCOPED_TRACE(stopbits);
+            auto d = makeReceiver(Receiver::First, 97);
+            d->setSquelch(false);
+            d->setAfc(false);
+            d->setParameter(PARAM_EXTRA, &e);
+            std::string got;
+            QObject::connect(d.get(), &CDemodulator::newSymbol, [&got](char c) { got += c; });
+            std::vector<double> padded = s;
+            padded.resize((s.size() / 97 + 1) * 97, 0.0);
+            for (std::size_t at = 0; at < padded.size(); at += 97) {
+                d->setRxFrequency(at / 97 % 2 ? 1000.5 : 999.5);
+                d->ProcessInput(padded.data() + at, nullptr);
+            }
+            EXPECT_EQ(got, text);
+        }
+    }
+}
