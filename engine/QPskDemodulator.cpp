@@ -1,0 +1,44 @@
+#include "QPskDemodulator.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double AngleTbl1[4] = {0.0, -M_PI / 2.0, -M_PI, -3.0 * M_PI / 2.0};
+constexpr double AngleTbl2[4] = {0.0, 3.0 * M_PI / 2.0, M_PI, M_PI / 2.0};
+constexpr unsigned DecisionDelay = 32;
+
+} // namespace
+
+QPskDemodulator::QPskDemodulator()
+    : Decoder(std::make_unique<Viterbi>(5, 0x19, 0x17, &QPskDemodulator::qdistance)) {}
+
+QPskDemodulator::~QPskDemodulator() = default;
+
+double QPskDemodulator::qdistance(double angle, int symbol) {
+    const double* table = angle > 0.0 ? AngleTbl2 : AngleTbl1;
+    return std::fabs(angle - table[symbol & 3]);
+}
+
+void QPskDemodulator::CalcQuality(double angle) {
+    const double magnitude = std::fabs(angle);
+    double e;
+    if (magnitude < M_PI / 4.0)
+        e = -angle;
+    else {
+        e = magnitude < 3.0 * M_PI / 4.0 ? M_PI / 2.0 - magnitude : M_PI - magnitude;
+        if (angle < 0.0)
+            e = -e;
+    }
+    PhaseError = e;
+    const double q = 0.5 * Quality1 + 0.45 * Quality2 + 0.05 * std::fabs(e);
+    Quality2 = Quality1;
+    Quality1 = q;
+    SquelchValue = 100.0 - 110.0 * q;
+}
+
+void QPskDemodulator::DecodeSymbol(double angle) {
+    CalcQuality(angle);
+    Decoder->decode(angle);
+    AssembleBit(static_cast<unsigned>(Decoder->getbitinvers(DecisionDelay)));
+}

@@ -1,0 +1,29 @@
+#ifndef KESTRO_QPSKDEMODULATOR_H
+#define KESTRO_QPSKDEMODULATOR_H
+
+#include "CPskDemodulator.h"
+#include "Viterbi.h"
+
+#include <memory>
+
+// PSK31 with quadrature phase shift keying: the phase change is a soft value for a K=5
+// Viterbi decoder whose decisions lag 32 symbols.
+class QPskDemodulator : public CPskDemodulator {
+    Q_OBJECT
+public:
+    QPskDemodulator();
+    ~QPskDemodulator() override;
+
+    void DecodeSymbol(double angle) override;
+    void CalcQuality(double angle) override;
+
+    // Distance of a phase change from the phase of a code symbol.
+    static double qdistance(double angle, int symbol);
+
+private:
+    double Quality1 = 1.0;
+    double Quality2 = 1.0;
+    std::unique_ptr<Viterbi> Decoder;
+};
+
+#endif

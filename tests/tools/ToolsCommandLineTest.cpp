@@ -1,0 +1,79 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const char* tool, const QStringList& args) {
+    QProcess process;
+    process.start(QString(KESTRO_BIN_DIR) + "/" + tool, args);
+    if (!process.waitForFinished(120000))
+        return {-1, {}, "did not finish"};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+} // namespace
+
+TEST(ToolsCommandLine, EncodeThenDecodeReturnsTheText) {
+    QTemporaryDir dir;
+    const QString textFile = dir.filePath("text.txt");
+    const QByteArray text = "Tools round trip at 1500 Hz, 73!";
+    {
+        QFile file(textFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    for (const char* mode : {"BPSK", "QPSK"}) {
+        const QString wav = dir.filePath(QString(mode) + ".wav");
+        const ToolRun encoded = runTool(
+            "kestro-encode", {"--mode", mode, "--freq", "1500", "--text-file", textFile, wav});
+        ASSERT_EQ(encoded.exitCode, 0) << encoded.err.constData();
+        const ToolRun decoded =
+            runTool("kestro-decode",
+                    {"--mode", mode, "--freq", "1500", "--squelch", "1", "--threshold", "40", wav});
+        ASSERT_EQ(decoded.exitCode, 0) << decoded.err.constData();
+        EXPECT_TRUE(decoded.out.endsWith(text)) << mode << ": " << decoded.out.constData();
+        EXPECT_TRUE(decoded.err.isEmpty());
+    }
+}
+
+TEST(ToolsCommandLine, BadUseFailsWithOneLineOnStandardError) {
+    QTemporaryDir dir;
+    const QString notWav = dir.filePath("plain.txt");
+    {
+        QFile file(notWav);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("hello, this is no recording");
+    }
+    struct Case {
+        const char* tool;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"kestro-decode", {"--mode", "NOSUCH", "--freq", "1000", notWav}},
+        {"kestro-decode", {"--mode", "BPSK", "--freq", "1000", dir.filePath("missing.wav")}},
+        {"kestro-decode", {"--mode", "BPSK", "--freq", "1000", notWav}},
+        {"kestro-decode", {"--mode", "BPSK", "--afc", "2", notWav}},
+        {"kestro-decode", {"--mode", "BPSK", "--colour", "red", notWav}},
+        {"kestro-decode", {"--mode", "BPSK"}},
+        {"kestro-encode", {"--mode", "NOSUCH", "--text", "x", dir.filePath("o.wav")}},
+        {"kestro-encode", {"--mode", "BPSK", dir.filePath("o.wav")}},
+        {"kestro-encode", {"--mode", "BPSK", "--text", "x", dir.filePath("no/such/dir.wav")}},
+        {"kestro-encode", {"--mode", "BPSK", "--text-file", dir.filePath("none"), "o.wav"}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.tool, c.args);
+        const QString what = QString(c.tool) + " " + c.args.join(' ');
+        EXPECT_NE(run.exitCode, 0) << qPrintable(what);
+        EXPECT_EQ(run.err.count('\n'), 1) << qPrintable(what) << ": " << run.err.constData();
+        EXPECT_TRUE(run.out.isEmpty()) << qPrintable(what);
+    }
+}

@@ -1,0 +1,43 @@
+#include "CDemodulator.h"
+#include "ModemFactory.h"
+#include "ReceiveLoop.h"
+#include "ToolOptions.h"
+#include "WavFile.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    constexpr const char* Program = "kestro-decode";
+    ToolOptions options;
+    if (!parseToolCommandLine(Program, app.arguments().mid(1),
+                              "kestro-decode --mode MODE --freq HZ [--afc 0|1] [--squelch 0|1] "
+                              "[--threshold N] IN.wav",
+                              false, &options))
+        return 1;
+
+    QString error;
+    std::vector<double> samples;
+    int rate = 0;
+    if (!WavFile::read(options.files.first(), &samples, &rate, &error))
+        return toolError(Program, error);
+    if (rate != ToolSampleRate)
+        return toolError(Program, QString("%1: %2 samples per second, only %3 is decoded")
+                                      .arg(options.files.first())
+                                      .arg(rate)
+                                      .arg(ToolSampleRate));
+
+    std::unique_ptr<CDemodulator> demodulator(makeDemodulator(options.mode, options));
+    if (!demodulator)
+        return toolError(Program, "cannot set up the " + options.mode + " demodulator");
+    QObject::connect(demodulator.get(), &CDemodulator::newSymbol, [](char c) {
+        std::fputc(static_cast<unsigned char>(c), stdout);
+        std::fflush(stdout);
+    });
+    ReceiveLoop loop;
+    loop.add(demodulator.get(), modeUsesDecimated(options.mode));
+    loop.run(samples);
+    return 0;
+}

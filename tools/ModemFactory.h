@@ -1,0 +1,27 @@
+#ifndef KESTRO_MODEMFACTORY_H
+#define KESTRO_MODEMFACTORY_H
+
+#include "ToolOptions.h"
+
+#include <QString>
+#include <QStringList>
+
+class CDemodulator;
+class CModulator;
+class CTxBuffer;
+
+// Sample rate of the tools' audio, as of the sound card.
+constexpr int ToolSampleRate = 11025;
+constexpr int ToolBlockSize = 4096;
+
+// True for the modes whose demodulator takes the decimated (2048-sample) block.
+bool modeUsesDecimated(const QString& mode);
+bool isKnownMode(const QString& mode);
+QStringList knownModes();
+
+// A demodulator for mode, Init done and set up from options; null for an unknown mode.
+CDemodulator* makeDemodulator(const QString& mode, const ToolOptions& options);
+// A modulator for mode at options.freq over buffer; null for a mode that cannot transmit.
+CModulator* makeModulator(const QString& mode, const ToolOptions& options, CTxBuffer* buffer);
+
+#endif
