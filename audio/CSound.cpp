@@ -13,6 +13,8 @@ namespace {
 constexpr double OutputGain = 0.6;
 // A draining playback that plays nothing for this many 10 ms polls has stopped.
 constexpr int DrainStallPolls = 150;
+// Longest wait for the library's own buffers to play out, beyond their reported latency.
+constexpr double PlayOutMargin = 1.0;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("CSound", text);
@@ -101,6 +103,7 @@ bool CSound::open_Device_write(QString* message) {
     outputMode = 1;
     ring.readPosition = 0;
     ring.blocksQueued.store(0);
+    ring.playedUntil.store(0.0);
     const PaStreamParameters out = streamParameters(device, false);
     if (openStream(nullptr, &out, outputCallback) != paNoError) {
         *message = tr("Error opening stream");
@@ -121,11 +124,29 @@ void CSound::drainPlayback() {
     }
 }
 
+void CSound::waitUntilPlayed() {
+    const PaStreamInfo* info = Pa_GetStreamInfo(stream);
+    const double latency = info != nullptr ? info->outputLatency : 0.0;
+    const double now = Pa_GetStreamTime(stream);
+    double until = ring.playedUntil.load();
+    // Without time stamps from the host: the last block went in just now, behind the latency.
+    if (until <= 0.0)
+        until = now + latency + BlockSize / SampleRate;
+    const double deadline = now + latency + BlockSize / SampleRate + PlayOutMargin;
+    while (Pa_IsStreamActive(stream) == 1) {
+        const double t = Pa_GetStreamTime(stream);
+        if (t >= until || t >= deadline || t <= 0.0)
+            break;
+        usleep(10000);
+    }
+}
+
 bool CSound::close_Device() {
     if (stream != nullptr) {
-        if (outputMode && started)
+        if (outputMode && started) {
             drainPlayback();
-        // Stopping (not aborting) lets the last block play out of the library's buffers.
+            waitUntilPlayed();
+        }
         if (started)
             Pa_StopStream(stream);
         Pa_CloseStream(stream);
@@ -191,7 +212,8 @@ int CSound::inputCallback(const void* input, void*, unsigned long frameCount,
 }
 
 int CSound::outputCallback(const void*, void* output, unsigned long frameCount,
-                           const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* userData) {
+                           const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags,
+                           void* userData) {
     auto* r = static_cast<BlockRing*>(userData);
     float* frames = static_cast<float*>(output);
     if (frames == nullptr)
@@ -210,6 +232,8 @@ int CSound::outputCallback(const void*, void* output, unsigned long frameCount,
     r->readPosition += BlockSize;
     if (r->readPosition >= r->bufferLength)
         r->readPosition = 0;
+    if (timeInfo != nullptr && timeInfo->outputBufferDacTime > 0.0)
+        r->playedUntil.store(timeInfo->outputBufferDacTime + BlockSize / SampleRate);
     r->blocksQueued.fetch_sub(1, std::memory_order_acq_rel);
     return paContinue;
 }

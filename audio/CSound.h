@@ -14,6 +14,9 @@ struct BlockRing {
     int readPosition = 0;
     std::atomic<int> blocksQueued{0};
     int bufferLength = 0;
+    // Stream time at which the last block handed to the library will have been played; the
+    // library keeps playing its own buffers after the ring has run empty.
+    std::atomic<double> playedUntil{0.0};
 };
 
 // The sound card through the audio library: one stream, capture or playback.
@@ -47,6 +50,7 @@ private:
     PaError openStream(const PaStreamParameters* in, const PaStreamParameters* out,
                        PaStreamCallback* callback);
     void drainPlayback();
+    void waitUntilPlayed();
 
     int started;
     int outputMode;
