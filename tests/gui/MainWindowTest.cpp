@@ -145,3 +145,13 @@ TEST_F(MainWindow, AboutEntryShowsTheVersion) {
     EXPECT_EQ(catcher.caption(), "About...");
     EXPECT_TRUE(catcher.text().startsWith("Pelmora 0.8.0.4\n"));
 }
+
+TEST_F(MainWindow, ReceiveDisplayTakesTheTopThirtySixPercentOfTheWholeWindow) {
+    Window w;
+    w.resize(900, 800);
+    w.show();
+    QApplication::processEvents();
+    auto* rx = w.findChild<QWidget*>("RxDisplay");
+    ASSERT_NE(rx, nullptr);
+    EXPECT_EQ(rx->geometry(), QRect(0, 0, 900, 288));
+}
