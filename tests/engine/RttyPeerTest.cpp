@@ -1,3 +1,4 @@
+#include "CDemodulator.h"
 #include "PeerProcess.h"
 #include "RttySignal.h"
 #include "WavFile.h"
@@ -133,5 +134,34 @@ TEST(RttyPeer, OtherProgramsRecordingDecodesWithBothReceivers) {
     for (const Receiver r : {Receiver::First, Receiver::Second}) {
         const std::string got = receive(r, samples, 915, e);
         EXPECT_NE(got.find(expected), std::string::npos) << receiverName(r) << " gave: " << got;
+    }
+}
+
+TEST(RttyPeer, AfcPullsTheFirstReceiverOntoAnOffsetPeer) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wav = dir.filePath("offset.wav");
+    const char* text = "RYRY THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 1 2 3 CQ DE N0CALL";
+    for (const char* stop : {"1.0", "1.5"}) {
+        SCOPED_TRACE(stop);
+        // 25 Hz above where the receiver starts.
+        const ProcessResult tx = minimodem({"--tx", "rtty", "-f", wav, "-R", "11025", "-M", "1610",
+                                            "-S", "1440", "--stopbits", stop},
+                                           QByteArray(text));
+        ASSERT_TRUE(tx.ok) << tx.error.toStdString();
+        std::vector<double> samples;
+        int rate = 0;
+        QString error;
+        ASSERT_TRUE(WavFile::read(wav, &samples, &rate, &error)) << error.toStdString();
+        auto d = makeReceiver(Receiver::First);
+        d->setSquelch(false);
+        ExtraParameter e;
+        e.stopbits = stop[2] == '0' ? 0 : 1;
+        d->setParameter(PARAM_EXTRA, &e);
+        d->setRxFrequency(Space);
+        const std::string got = demodulate(*d, samples);
+        EXPECT_EQ(fromFirstSpace(got), fromFirstSpace(text));
+        EXPECT_GT(d->getRxFrequency(), Space + 10);
+        EXPECT_LT(d->getRxFrequency(), Space + 40);
     }
 }

@@ -41,7 +41,7 @@ std::vector<int> frame(int code, double stopBits, int parityBit) {
         bits.push_back((code >> b) & 1);
     if (parityBit >= 0)
         bits.push_back(parityBit);
-    // Half bits are written as two half-length entries by doubling every bit.
+    // Every whole bit becomes two half-bit entries, so that 1.5 stop bits can be keyed.
     std::vector<int> halves;
     for (const int b : bits) {
         halves.push_back(b);

@@ -19,11 +19,12 @@ constexpr int Block = 4096;
 std::vector<double> modulate(const std::string& text, const ExtraParameter& extra, double carrier,
                              int tail = Block);
 
-// One frame as bit values: start (0), five data bits least significant first, optional
-// parity bit, then stop bits. The stop part is given in bits (1, 1.5, 2).
+// One frame as half-bit entries: start (0), five data bits least significant first, an
+// optional parity bit, then the stop part, given in bits (1, 1.5, 2).
 std::vector<int> frame(int code, double stopBits, int parityBit = -1);
 
-// Phase-continuous two-tone keying of bit values at `baud`; mark (1) on the upper tone.
+// Phase-continuous two-tone keying of half-bit entries at `baud`; mark (1) on the upper
+// tone.
 std::vector<double> keyBits(const std::vector<int>& bits, double lower, double spacing,
                             double baud = 45.45, double amplitude = 0.5);
 
