@@ -12,10 +12,11 @@
 #include <unistd.h>
 
 namespace {
-// atof in the C locale: "0.5" must not read as 0 under a comma-decimal locale.
-double parseNumber(const char* text) {
+// atof in the C locale: "0.5" must not read as 0 under a comma-decimal locale. `end` gets
+// the first character not read.
+double parseNumber(const char* text, char** end = nullptr) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return strtod_l(text, nullptr, cLocale);
+    return strtod_l(text, end, cLocale);
 }
 
 // Six decimals and no exponent, with a decimal point in any locale.
@@ -38,9 +39,17 @@ bool TextInput::open_Device_read(QString* message) {
     warnedRange = false;
     if (!source.open("TextInput", message))
         return false;
-    // An empty file would give no block ever, without a word.
-    if (source.size() == 0) {
-        *message = source.name() + QCoreApplication::translate("TextInput", " is empty\n");
+    // An empty file would give no block ever, and one of words only silence, without a word.
+    char head[LineBufferSize];
+    const std::size_t got = source.readAt(0, head, sizeof head - 1);
+    head[got] = '\0';
+    char* end = head;
+    parseNumber(head, &end);
+    const char* problem = got == 0      ? " is empty\n"
+                          : end == head ? " holds no sample values\n"
+                                        : nullptr;
+    if (problem != nullptr) {
+        *message = source.name() + QCoreApplication::translate("TextInput", problem);
         source.close();
         return false;
     }

@@ -43,6 +43,9 @@ bool WaveInput::open_Device_read(QString* message) {
         return refuse(message, tr("SubType mismatch\n"));
     if (std::memcmp(word, "WAVE", 4) != 0)
         return refuse(message, name + tr(" is not a WAVE File\n"));
+    unsigned char rateBytes[4] = {};
+    file.readAt(24, reinterpret_cast<char*>(rateBytes), 4);
+    rate = rateBytes[0] | rateBytes[1] << 8 | rateBytes[2] << 16 | rateBytes[3] << 24;
     char bits = 0;
     file.readAt(BitsOffset, &bits, 1);
     eightBit = bits == 8 ? 1 : 0;

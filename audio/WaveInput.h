@@ -20,6 +20,8 @@ public:
 
     // Off: the file is read once, for tools that decode a recording.
     void setLooping(bool on) { looping = on; }
+    // The sample rate the header names (the samples are read at 11025/s whatever it says).
+    int headerRate() const { return rate; }
 
 private:
     bool refuse(QString* message, const QString& text);
@@ -29,6 +31,7 @@ private:
     int eightBit;
     DemoFile file;
     bool looping = true;
+    int rate = 0;
 };
 
 #endif

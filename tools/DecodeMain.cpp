@@ -1,8 +1,8 @@
 #include "CDemodulator.h"
 #include "ModemFactory.h"
 #include "ReceiveLoop.h"
+#include "RecordingReader.h"
 #include "ToolOptions.h"
-#include "WavFile.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -15,14 +15,14 @@ int main(int argc, char** argv) {
     if (!parseToolCommandLine(Program, app.arguments().mid(1),
                               "kestro-decode --mode MODE --freq HZ [--afc 0|1] [--squelch 0|1] "
                               "[--threshold N] [--reverse 0|1] [--shift HZ] [--stopbits 0|1|2] "
-                              "[--parity 0|1|2] IN.wav",
+                              "[--parity 0|1|2] IN.wav|IN.out|IN.txt",
                               false, &options))
         return 1;
 
     QString error;
     std::vector<double> samples;
     int rate = 0;
-    if (!WavFile::read(options.files.first(), &samples, &rate, &error))
+    if (!readRecording(options.files.first(), &samples, &rate, &error))
         return toolError(Program, error);
     if (rate != ToolSampleRate)
         return toolError(Program, QString("%1: %2 samples per second, only %3 is decoded")

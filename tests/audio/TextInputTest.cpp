@@ -178,6 +178,7 @@ TEST(TextDemo, ReadOnceThroughKeepsAnUnterminatedLastLine) {
 TEST(TextDemo, BadSourcesAreRefused) {
     TempHome home;
     writeFile(home.file("empty.txt"), "");
+    writeFile(home.file("words.txt"), "hello, this is no recording\n0.5\n");
     const struct {
         QString path;
         QString message;
@@ -186,6 +187,7 @@ TEST(TextDemo, BadSourcesAreRefused) {
         {home.file("absent.txt"), "Error, Could not open Demofile "},
         {home.path(), "Error, Could not open Demofile "},
         {home.file("empty.txt"), home.file("empty.txt") + " is empty\n"},
+        {home.file("words.txt"), home.file("words.txt") + " holds no sample values\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

@@ -93,6 +93,7 @@ TEST(WaveDemo, SoxSixteenBitSamplesReadAsValueOver32767) {
     OpenResult r = openDemo(input, home.file("s16.wav"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(input.headerRate(), 11025);
     std::vector<double> got(values.size());
     ASSERT_EQ(input.getSamples(got.data(), static_cast<int>(got.size())), int(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i)

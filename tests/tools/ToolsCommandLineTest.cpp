@@ -1,26 +1,11 @@
+#include "ToolProcess.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct ToolRun {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun runTool(const char* tool, const QStringList& args) {
-    QProcess process;
-    process.start(QString(KESTRO_BIN_DIR) + "/" + tool, args);
-    if (!process.waitForFinished(120000))
-        return {-1, {}, "did not finish"};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(ToolsCommandLine, EncodeThenDecodeReturnsTheText) {
     QTemporaryDir dir;
