@@ -26,6 +26,7 @@ bool AudioTestHome::start() {
         conf.write("autospawn = no\n");
     conf.close();
     qputenv("PULSE_CLIENTCONFIG", home.file("client.conf").toLocal8Bit());
+    qputenv("JACK_NO_START_SERVER", "1");
     started = AudioLibrary::initialize();
     return started;
 }
