@@ -126,6 +126,8 @@ void CSound::drainPlayback() {
     }
 }
 
+// Stopping the stream does not play out the library's buffers on every host (through ALSA's
+// pulse plugin they are dropped), so wait until the last block's time has passed.
 void CSound::waitUntilPlayed() {
     const PaStreamInfo* info = Pa_GetStreamInfo(stream);
     const double latency = info != nullptr ? info->outputLatency : 0.0;
