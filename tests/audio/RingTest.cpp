@@ -209,6 +209,39 @@ TEST(SoundRing, BlocksCrossingThreadsArriveWholeAndInOrder) {
     EXPECT_GT(blocks, 3);
 }
 
+TEST(SoundRing, PlayedBlocksCrossingThreadsGoOutWholeAndInOrder) {
+    // This thread queues as fast as the ring takes blocks while the audio thread plays: every
+    // period played is silence or one whole block, each block once, in order.
+    CSound sound(-1);
+    readyForPlayback(sound);
+    constexpr int Blocks = 20000;
+    std::atomic<bool> done{false};
+    std::vector<float> firsts;
+    bool torn = false;
+    std::thread audio([&] {
+        std::vector<float> out(2 * N);
+        while (!done || sound.blockRing()->blocksQueued > 0) {
+            CSound::outputCallback(nullptr, out.data(), N, nullptr, 0, sound.blockRing());
+            if (out[0] == 0.0f)
+                continue;
+            torn = torn || out[2 * N - 1] != out[0] || out[N] != out[0];
+            firsts.push_back(out[0]);
+        }
+    });
+    std::vector<double> block(N);
+    for (int b = 1; b <= Blocks; ++b) {
+        std::fill(block.begin(), block.end(), static_cast<double>(b));
+        while (sound.putSamples(block.data(), N) == 0) {
+        }
+    }
+    done = true;
+    audio.join();
+    EXPECT_FALSE(torn);
+    ASSERT_EQ(firsts.size(), static_cast<std::size_t>(Blocks));
+    for (int b = 1; b <= Blocks; ++b)
+        ASSERT_EQ(firsts[b - 1], static_cast<float>(b * 0.6)) << "block " << b;
+}
+
 namespace {
 struct ModemRequest {
     int descriptor;
