@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <unistd.h>
 
 namespace {
@@ -104,6 +105,7 @@ bool CSound::open_Device_write(QString* message) {
     ring.readPosition = 0;
     ring.blocksQueued.store(0);
     ring.playedUntil.store(0.0);
+    ring.silentPeriods.store(0);
     const PaStreamParameters out = streamParameters(device, false);
     if (openStream(nullptr, &out, outputCallback) != paNoError) {
         *message = tr("Error opening stream");
@@ -124,6 +126,8 @@ void CSound::drainPlayback() {
     }
 }
 
+// Stopping the stream does not play out the library's buffers on every host (through ALSA's
+// pulse plugin they are dropped), so wait until the last block's time has passed.
 void CSound::waitUntilPlayed() {
     const PaStreamInfo* info = Pa_GetStreamInfo(stream);
     const double latency = info != nullptr ? info->outputLatency : 0.0;
@@ -133,9 +137,12 @@ void CSound::waitUntilPlayed() {
     if (until <= 0.0)
         until = now + latency + BlockSize / SampleRate;
     const double deadline = now + latency + BlockSize / SampleRate + PlayOutMargin;
+    const int bufferPeriods = static_cast<int>(std::ceil(latency * SampleRate / BlockSize));
     while (Pa_IsStreamActive(stream) == 1) {
         const double t = Pa_GetStreamTime(stream);
         if (t >= until || t >= deadline || t <= 0.0)
+            break;
+        if (ring.silentPeriods.load() > bufferPeriods + 2)
             break;
         usleep(10000);
     }
@@ -221,6 +228,7 @@ int CSound::outputCallback(const void*, void* output, unsigned long frameCount,
     if (frameCount != BlockSize || r->blocksQueued.load(std::memory_order_acquire) <= 0) {
         // The library's buffer may hold the previous block: never send it twice.
         std::fill(frames, frames + 2 * frameCount, 0.0f);
+        r->silentPeriods.fetch_add(1);
         return paContinue;
     }
     const float* block = r->blockBuffer + r->readPosition;
@@ -234,6 +242,7 @@ int CSound::outputCallback(const void*, void* output, unsigned long frameCount,
         r->readPosition = 0;
     if (timeInfo != nullptr && timeInfo->outputBufferDacTime > 0.0)
         r->playedUntil.store(timeInfo->outputBufferDacTime + BlockSize / SampleRate);
+    r->silentPeriods.store(0);
     r->blocksQueued.fetch_sub(1, std::memory_order_acq_rel);
     return paContinue;
 }

@@ -17,6 +17,9 @@ struct BlockRing {
     // Stream time at which the last block handed to the library will have been played; the
     // library keeps playing its own buffers after the ring has run empty.
     std::atomic<double> playedUntil{0.0};
+    // Silent periods the library has asked for since the last block: once they exceed its
+    // buffers, the last block has left them even on a device that runs unpaced.
+    std::atomic<int> silentPeriods{0};
 };
 
 // The sound card through the audio library: one stream, capture or playback.

@@ -10,6 +10,7 @@
 AudioTestHome::~AudioTestHome() {
     if (started)
         AudioLibrary::terminate();
+    qunsetenv("PULSE_CLIENTCONFIG");
 }
 
 void AudioTestHome::writeAsoundrc(const QByteArray& text) const {
@@ -19,6 +20,13 @@ void AudioTestHome::writeAsoundrc(const QByteArray& text) const {
 }
 
 bool AudioTestHome::start() {
+    // Probing ALSA's pulse devices must not spawn a sound server in the temporary home.
+    QFile conf(home.file("client.conf"));
+    if (conf.open(QIODevice::WriteOnly))
+        conf.write("autospawn = no\n");
+    conf.close();
+    qputenv("PULSE_CLIENTCONFIG", home.file("client.conf").toLocal8Bit());
+    qputenv("JACK_NO_START_SERVER", "1");
     started = AudioLibrary::initialize();
     return started;
 }

@@ -5,8 +5,10 @@
 #include "SerialLines.h"
 
 #include <QString>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -176,6 +178,68 @@ TEST(SoundRing, UnderrunPlaysSilenceNotTheStaleBuffer) {
         ASSERT_EQ(f, 0.0f);
     EXPECT_EQ(sound.blockRing()->blocksQueued, 0);
     EXPECT_EQ(sound.blockRing()->readPosition, N);
+}
+
+TEST(SoundRing, BlocksCrossingThreadsArriveWholeAndInOrder) {
+    // The audio thread captures as fast as it can while this thread reads: every block read
+    // must be one capture period complete, never a slot being rewritten.
+    CSound sound(-1);
+    readyForCapture(sound);
+    constexpr int Periods = 20000;
+    std::thread audio([&sound] {
+        std::vector<float> frames(2 * N);
+        for (int p = 1; p <= Periods; ++p) {
+            std::fill(frames.begin(), frames.end(), static_cast<float>(p));
+            CSound::inputCallback(frames.data(), nullptr, N, nullptr, 0, sound.blockRing());
+        }
+    });
+    std::vector<double> block(N);
+    double last = 0;
+    int blocks = 0;
+    bool torn = false;
+    for (int spins = 0; spins < 50000000 && last < Periods && !torn; ++spins) {
+        if (sound.getSamples(block.data(), N) == 0)
+            continue;
+        ++blocks;
+        torn = block[0] <= last || block[N - 1] != block[0] || block[N / 2] != block[0];
+        last = block[N - 1];
+    }
+    audio.join();
+    EXPECT_FALSE(torn) << "block after " << last << " mixed or out of order";
+    EXPECT_GT(blocks, 3);
+}
+
+TEST(SoundRing, PlayedBlocksCrossingThreadsGoOutWholeAndInOrder) {
+    // This thread queues as fast as the ring takes blocks while the audio thread plays: every
+    // period played is silence or one whole block, each block once, in order.
+    CSound sound(-1);
+    readyForPlayback(sound);
+    constexpr int Blocks = 20000;
+    std::atomic<bool> done{false};
+    std::vector<float> firsts;
+    bool torn = false;
+    std::thread audio([&] {
+        std::vector<float> out(2 * N);
+        while (!done || sound.blockRing()->blocksQueued > 0) {
+            CSound::outputCallback(nullptr, out.data(), N, nullptr, 0, sound.blockRing());
+            if (out[0] == 0.0f)
+                continue;
+            torn = torn || out[2 * N - 1] != out[0] || out[N] != out[0];
+            firsts.push_back(out[0]);
+        }
+    });
+    std::vector<double> block(N);
+    for (int b = 1; b <= Blocks; ++b) {
+        std::fill(block.begin(), block.end(), static_cast<double>(b));
+        while (sound.putSamples(block.data(), N) == 0) {
+        }
+    }
+    done = true;
+    audio.join();
+    EXPECT_FALSE(torn);
+    ASSERT_EQ(firsts.size(), static_cast<std::size_t>(Blocks));
+    for (int b = 1; b <= Blocks; ++b)
+        ASSERT_EQ(firsts[b - 1], static_cast<float>(b * 0.6)) << "block " << b;
 }
 
 namespace {
