@@ -66,6 +66,9 @@ PaError CSound::openStream(const PaStreamParameters* in, const PaStreamParameter
 }
 
 bool CSound::open_Device_read(QString* message) {
+    // A stream still open would go on calling back into the ring, and outlive us.
+    if (stream != nullptr)
+        close_Device();
     ring.readPosition = -BlockSize;
     outputMode = 0;
     ring.writePosition = 0;
@@ -94,6 +97,8 @@ bool CSound::open_Device_read(QString* message) {
 }
 
 bool CSound::open_Device_write(QString* message) {
+    if (stream != nullptr)
+        close_Device();
     const int device = selectedDevice(settings.OutputDevice, settings.NumberOfOutputDevices,
                                       settings.OutputDeviceIds);
     if (device < 0) {

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 constexpr int HeaderSize = 44;
@@ -45,7 +47,11 @@ bool WaveInput::open_Device_read(QString* message) {
         return refuse(message, name + tr(" is not a WAVE File\n"));
     unsigned char rateBytes[4] = {};
     file.readAt(24, reinterpret_cast<char*>(rateBytes), 4);
-    rate = rateBytes[0] | rateBytes[1] << 8 | rateBytes[2] << 16 | rateBytes[3] << 24;
+    // Unsigned: a top byte of 128 or more shifted into an int's sign bit is undefined.
+    const std::uint32_t named = std::uint32_t(rateBytes[0]) | std::uint32_t(rateBytes[1]) << 8 |
+                                std::uint32_t(rateBytes[2]) << 16 |
+                                std::uint32_t(rateBytes[3]) << 24;
+    rate = int(std::min<std::uint32_t>(named, std::numeric_limits<int>::max()));
     char bits = 0;
     file.readAt(BitsOffset, &bits, 1);
     eightBit = bits == 8 ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "CPskDemodulator.h"
 
+#include "DelayLine.h"
 #include "PskFilterTables.h"
 #include "Varicode.h"
 
@@ -15,30 +16,6 @@ constexpr double SymbolPeriod = 0.032;
 // Position about half a symbol period away from each bucket.
 constexpr int HALF_TBL[CPskDemodulator::SyncBuckets] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
                                                         0, 1,  2,  3,  4,  5,  6,  7,  8,  9};
-
-// Writes z at the position one entry before pos (wrapping) and returns the new position.
-inline int push(CPskDemodulator::Complex* line, int size, int pos, CPskDemodulator::Complex z) {
-    pos = pos == 0 ? size - 1 : pos - 1;
-    line[pos] = z;
-    return pos;
-}
-
-// Sum of coef[i] times the entry i steps older than the newest, read forwards with one wrap.
-inline CPskDemodulator::Complex fir(const double* coef, const CPskDemodulator::Complex* line,
-                                    int size, int pos) {
-    const int head = size - pos;
-    double re = 0.0;
-    double im = 0.0;
-    for (int i = 0; i < head; ++i) {
-        re += coef[i] * line[pos + i].real();
-        im += coef[i] * line[pos + i].imag();
-    }
-    for (int i = head; i < size; ++i) {
-        re += coef[i] * line[i - head].real();
-        im += coef[i] * line[i - head].imag();
-    }
-    return {re, im};
-}
 
 template <typename T> std::unique_ptr<T[]> allocateZeroed(int n) {
     std::unique_ptr<T[]> p(new (std::nothrow) T[n]());
@@ -114,16 +91,16 @@ void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
         NcoPhase += NcoIncrement + e;
         if (NcoPhase > TwoPi)
             NcoPhase -= TwoPi;
-        DelayPos1 = push(DelayLine1.get(), DecTaps, DelayPos1,
-                         Complex(v * std::cos(NcoPhase), v * std::sin(NcoPhase)));
+        DelayPos1 = pushNewest(DelayLine1.get(), DecTaps, DelayPos1,
+                               Complex(v * std::cos(NcoPhase), v * std::sin(NcoPhase)));
         ++SampleCounter;
         if (SampleCounter % 3 != 0)
             continue;
-        const Complex y1 = fir(Dec3LPCoef, DelayLine1.get(), DecTaps, DelayPos1);
-        DelayPos2 = push(DelayLine2.get(), DecTaps, DelayPos2, y1);
+        const Complex y1 = firOutput(Dec3LPCoef, DelayLine1.get(), DecTaps, DelayPos1);
+        DelayPos2 = pushNewest(DelayLine2.get(), DecTaps, DelayPos2, y1);
         if (SampleCounter % 9 != 0)
             continue;
-        CalcBitFilter(fir(Dec3LPCoef, DelayLine2.get(), DecTaps, DelayPos2));
+        CalcBitFilter(firOutput(Dec3LPCoef, DelayLine2.get(), DecTaps, DelayPos2));
         CalcAGC(FreqFilterOut);
         if (!SymbSync(BitFilterOut))
             continue;
@@ -183,9 +160,9 @@ void CPskDemodulator::ClampRxFrequency() {
 }
 
 void CPskDemodulator::CalcBitFilter(Complex z) {
-    BitDelayPos = push(BitDelayLine.get(), BitTaps, BitDelayPos, z);
-    FreqFilterOut = fir(FreqFirCoef, BitDelayLine.get(), BitTaps, BitDelayPos);
-    BitFilterOut = fir(BitFirCoef, BitDelayLine.get(), BitTaps, BitDelayPos);
+    BitDelayPos = pushNewest(BitDelayLine.get(), BitTaps, BitDelayPos, z);
+    FreqFilterOut = firOutput(FreqFirCoef, BitDelayLine.get(), BitTaps, BitDelayPos);
+    BitFilterOut = firOutput(BitFirCoef, BitDelayLine.get(), BitTaps, BitDelayPos);
 }
 
 double CPskDemodulator::CalcAGC(Complex z) {

@@ -227,6 +227,27 @@ TEST(SoundOnPulse, MixerLayerSetsTheSinkAndMonitorVolumes) {
     EXPECT_EQ(setVolume(pulse->monitor, true, 1.0f), VolumeResult::NoError);
 }
 
+TEST(SoundOnPulse, OpeningAgainReplacesTheStreamSoNothingArrivesAfterClose) {
+    selectInputDevice(pulse->monitor);
+    CSound sound(-1);
+    QString message;
+    ASSERT_TRUE(sound.open_Device_read(&message)) << message.toStdString();
+    std::vector<double> block(N);
+    bool came = false;
+    for (int i = 0; i < 1000 && !came; ++i) {
+        came = sound.getSamples(block.data(), N) == N;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(came);
+    ASSERT_TRUE(sound.open_Device_read(&message)) << message.toStdString();
+    EXPECT_TRUE(sound.close_Device());
+    while (sound.getSamples(block.data(), N) == N) {
+    }
+    // A first stream left running would go on filling the ring (and outlive the object).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(sound.getSamples(block.data(), N), 0);
+}
+
 TEST(SoundOnPulse, CloseReturnsWhenTheServerDiesWithBlocksQueued) {
     selectOutputDevice(pulse->sink);
     CSound sound(-1);

@@ -103,6 +103,16 @@ TEST(WaveDemo, SoxSixteenBitSamplesReadAsValueOver32767) {
     EXPECT_TRUE(input.close_Device());
 }
 
+TEST(WaveDemo, HeaderRateWithTheTopByteSetReadsAsALargePositiveRate) {
+    TempHome home;
+    QByteArray bytes = wav16({1, 2, 3});
+    bytes[27] = '\x80'; // 0x80002B11 samples per second
+    writeFile(home.file("fast.wav"), bytes);
+    WaveInput input(-1);
+    ASSERT_TRUE(openDemo(input, home.file("fast.wav")).ok);
+    EXPECT_GT(input.headerRate(), 11025);
+}
+
 TEST(WaveDemo, SoxEightBitUnsignedSamplesReadAroundOneTwentyEight) {
     TempHome home;
     const std::vector<unsigned char> values = {128, 255, 0, 129, 127, 200};
