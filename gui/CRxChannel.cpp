@@ -1,12 +1,8 @@
 #include "CRxChannel.h"
 
-#include "BPskDemodulator.h"
 #include "CDemodulator.h"
 #include "CRxWindow.h"
-#include "MFSKDemodulator.h"
-#include "QPskDemodulator.h"
-#include "RTTY2Demodulator.h"
-#include "RTTYDemodulator.h"
+#include "ModemCatalog.h"
 
 #include <QApplication>
 #include <cmath>
@@ -16,25 +12,6 @@ CRxChannel::DemodulatorFactory& factoryOverride() {
     static CRxChannel::DemodulatorFactory factory;
     return factory;
 }
-
-bool takesRawBlocks(Mode mode) {
-    return mode == RTTY || mode == MFSK16 || mode == RTTY2;
-}
-
-CDemodulator* defaultDemodulator(Mode mode) {
-    switch (mode) {
-    case QPSK:
-        return new QPskDemodulator();
-    case RTTY:
-        return new RTTYDemodulator();
-    case MFSK16:
-        return new MFSKDemodulator();
-    case RTTY2:
-        return new RTTY2Demodulator();
-    default:
-        return new BPskDemodulator();
-    }
-}
 } // namespace
 
 void CRxChannel::setDemodulatorFactory(DemodulatorFactory factory) {
@@ -42,11 +19,11 @@ void CRxChannel::setDemodulatorFactory(DemodulatorFactory factory) {
 }
 
 double CRxChannel::sampleRateFor(Mode mode) {
-    return takesRawBlocks(mode) ? 11025.0 : 5512.5;
+    return ModemCatalog::demodulatorSampleRate(mode);
 }
 
 int CRxChannel::blockSizeFor(Mode mode) {
-    return takesRawBlocks(mode) ? 4096 : 2048;
+    return ModemCatalog::demodulatorBlockSize(mode);
 }
 
 CRxChannel::CRxChannel(int id, QWidget* parent, Mode mode, unsigned int frequency)
@@ -70,7 +47,7 @@ CRxChannel::~CRxChannel() {
 
 void CRxChannel::makeDemodulator(Mode mode) {
     const DemodulatorFactory& factory = factoryOverride();
-    Demodulator = factory ? factory(mode) : defaultDemodulator(mode);
+    Demodulator = factory ? factory(mode) : ModemCatalog::createDemodulator(mode);
     Demodulator->Init(sampleRateFor(mode), blockSizeFor(mode));
 }
 

@@ -1,38 +1,19 @@
 #include "ModemFactory.h"
 
-#include "BPSKModulator.h"
-#include "BPskDemodulator.h"
-#include "MFSKDemodulator.h"
-#include "MFSKModulator.h"
+#include "CDemodulator.h"
+#include "CModulator.h"
+#include "ModemCatalog.h"
 #include "ModemTypes.h"
-#include "QPskDemodulator.h"
-#include "QPskModulator.h"
-#include "RTTY2Demodulator.h"
-#include "RTTYDemodulator.h"
-#include "RTTYModulator.h"
 
 namespace {
 
 struct ModeEntry {
     const char* name;
-    bool decimated; // takes the 2048-sample block at 5512.5 samples per second
-    CDemodulator* (*demodulator)();
-    CModulator* (*modulator)(double frequency, CTxBuffer* buffer);
+    Mode mode;
 };
 
-// One entry per mode; a mode without a transmitter has a null modulator.
 const ModeEntry Modes[] = {
-    {"BPSK", true, []() -> CDemodulator* { return new BPskDemodulator; },
-     [](double f, CTxBuffer* b) -> CModulator* { return new BPSKModulator(ToolSampleRate, f, b); }},
-    {"QPSK", true, []() -> CDemodulator* { return new QPskDemodulator; },
-     [](double f, CTxBuffer* b) -> CModulator* { return new QPskModulator(ToolSampleRate, f, b); }},
-    // Both RTTY receivers share the one RTTY transmitter.
-    {"RTTY", false, []() -> CDemodulator* { return new RTTYDemodulator; },
-     [](double f, CTxBuffer* b) -> CModulator* { return new RTTYModulator(ToolSampleRate, f, b); }},
-    {"RTTY2", false, []() -> CDemodulator* { return new RTTY2Demodulator; },
-     [](double f, CTxBuffer* b) -> CModulator* { return new RTTYModulator(ToolSampleRate, f, b); }},
-    {"MFSK16", false, []() -> CDemodulator* { return new MFSKDemodulator; },
-     [](double f, CTxBuffer* b) -> CModulator* { return new MFSKModulator(ToolSampleRate, f, b); }},
+    {"BPSK", BPSK}, {"QPSK", QPSK}, {"RTTY", RTTY}, {"RTTY2", RTTY2}, {"MFSK16", MFSK16},
 };
 
 const ModeEntry* find(const QString& mode) {
@@ -56,7 +37,7 @@ ExtraParameter extraFrom(const ToolOptions& options) {
 
 bool modeUsesDecimated(const QString& mode) {
     const ModeEntry* entry = find(mode);
-    return entry != nullptr && entry->decimated;
+    return entry != nullptr && ModemCatalog::usesDecimatedBlocks(entry->mode);
 }
 
 bool isKnownMode(const QString& mode) {
@@ -74,10 +55,9 @@ CDemodulator* makeDemodulator(const QString& mode, const ToolOptions& options) {
     const ModeEntry* entry = find(mode);
     if (entry == nullptr)
         return nullptr;
-    CDemodulator* demodulator = entry->demodulator();
-    const bool ready = entry->decimated ? demodulator->Init(ToolSampleRate / 2.0, ToolBlockSize / 2)
-                                        : demodulator->Init(ToolSampleRate, ToolBlockSize);
-    if (!ready) {
+    CDemodulator* demodulator = ModemCatalog::createDemodulator(entry->mode);
+    if (!demodulator->Init(ModemCatalog::demodulatorSampleRate(entry->mode),
+                           ModemCatalog::demodulatorBlockSize(entry->mode))) {
         delete demodulator;
         return nullptr;
     }
@@ -92,9 +72,10 @@ CDemodulator* makeDemodulator(const QString& mode, const ToolOptions& options) {
 
 CModulator* makeModulator(const QString& mode, const ToolOptions& options, CTxBuffer* buffer) {
     const ModeEntry* entry = find(mode);
-    if (entry == nullptr || entry->modulator == nullptr)
+    if (entry == nullptr)
         return nullptr;
-    CModulator* modulator = entry->modulator(options.freq, buffer);
+    CModulator* modulator =
+        ModemCatalog::createModulator(entry->mode, ToolSampleRate, options.freq, buffer);
     ExtraParameter extra = extraFrom(options);
     modulator->setParameter(PARAM_EXTRA, &extra);
     return modulator;
