@@ -305,32 +305,6 @@ void Kestro::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Commands whose panels and dialogs are not part of the program yet do nothing.
-void Kestro::fileOpen() {}
-void Kestro::addRxWindow() {}
-void Kestro::generalSettings() {}
-void Kestro::chooseColor() {}
-void Kestro::startRx() {}
-void Kestro::startTx() {}
-void Kestro::process_txdata() {}
-void Kestro::FontSetup() {}
-void Kestro::stopTx() {}
-void Kestro::apply_settings() {}
-void Kestro::setRxMode() {}
-void Kestro::saveSettings() {}
-void Kestro::executeMacro(int) {}
-void Kestro::addMacro() {}
-void Kestro::editMacro() {}
-void Kestro::deleteMacro() {}
-void Kestro::renameMacro() {}
-
-void Kestro::setChannelParams() {
-    CRxChannel* active = settings.ActiveChannel;
-    disconnect(Clear_Rx_Window, &QAction::triggered, nullptr, nullptr);
-    if (active != nullptr)
-        connect(Clear_Rx_Window, &QAction::triggered, active, &CRxChannel::clearRxWindow);
-}
-
 void Kestro::recording(bool on) {
     CRxChannel* active = settings.ActiveChannel;
     if (active == nullptr)
