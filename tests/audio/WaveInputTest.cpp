@@ -218,7 +218,7 @@ TEST(WaveDemo, MissingOrUnnamedFileIsRefused) {
 }
 
 TEST(WaveDemo, AsSinkTakesEveryBlockAndWritesNothing) {
-    TempHome home;
+    TempHome home(TempHome::WithoutConfig);
     WaveInput sink(-1);
     QString message;
     ASSERT_TRUE(sink.open_Device_write(&message));
