@@ -114,23 +114,14 @@ void RTTY2Demodulator::ProcessInput(double* samples, double*) {
     }
 }
 
-int RTTY2Demodulator::stopLength() const {
-    switch (Extra.stopbits) {
-    case 0:
-        return BitValues;
-    case 2:
-        return 2 * BitValues;
-    default:
-        return BitValues + (BitValues + 1) / 2;
-    }
-}
-
 void RTTY2Demodulator::drop(int k) {
     Count = RingLength - k;
 }
 
 void RTTY2Demodulator::runFrames() {
-    const int L = stopLength();
+    // The sender's stop length is rarely known: one bit of mark is enough, whatever the
+    // setting (which is the transmitter's).
+    const int L = BitValues;
     const int h = L / 2;
     // A parity bit sits between the data bits and the stop bit; it is skipped.
     const int stopStart = DataBits * BitValues + (Extra.parity != 0 ? BitValues : 0);

@@ -37,7 +37,6 @@ private:
     float value(int i) const { return SoftRing[(WriteIndex + i) % RingLength]; }
     bool mark(int i) const { return value(i) > Level; }
     bool space(int i) const { return value(i) < Level; }
-    int stopLength() const;
 
     // Settings (the RTTY options are the base's Extra)
     double Fs = 11025.0; // samples per second, from Init

@@ -151,7 +151,7 @@ int RTTYModulator::Char2Baudot(int c) {
     if (c < 1 || c > 127)
         return 0;
     const BaudotSendEntry& entry = BaudotSend[c];
-    if (!entry.encodable)
+    if (entry.code == 0)
         return 0;
     if (entry.shift == ShiftLetters && Shift != ShiftLetters) {
         Shift = ShiftLetters;

@@ -54,13 +54,20 @@ int RTTYReceiver::baudot_code(char code) {
 
 void RTTYReceiver::emitCode(int code) {
     const int c = baudot_code(static_cast<char>(code));
-    if (c > 0 && !squelched())
+    if (c <= 0)
+        return; // shifts and blanks leave a CR LF pair together
+    // CR already broke the line, so the LF of a CR LF adds no second break.
+    const bool secondBreak = AfterCr && (code & 0x1f) == BaudotLf;
+    const bool shown = !squelched();
+    AfterCr = shown && (code & 0x1f) == BaudotCr;
+    if (shown && !secondBreak)
         emit newSymbol(static_cast<char>(c));
 }
 
 void RTTYReceiver::emitMarker(const char* text) {
     if (squelched())
         return;
+    AfterCr = false;
     for (; *text != 0; ++text)
         emit newSymbol(*text);
 }

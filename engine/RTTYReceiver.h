@@ -31,7 +31,8 @@ protected:
     void clearQuality();
     bool squelched() const;
     int baudot_code(char code);
-    // Decodes a received code and prints the character, squelch permitting.
+    // Decodes a received code and prints the character, squelch permitting; CR prints a
+    // line break and a LF right after it prints nothing.
     void emitCode(int code);
     // Prints a marker, squelch permitting.
     void emitMarker(const char* text);
@@ -43,6 +44,7 @@ protected:
     float Quality = 0.0f;         // 0..1: smoothed tone contrast of the bits decided
     float PreviousQuality = 0.0f; // Quality before its last update
     int Figures = 0;              // 1 after FIGS until LTRS or a space, else 0
+    bool AfterCr = false;         // the last character printed was a CR
 };
 
 #endif

@@ -93,9 +93,9 @@ TEST(RttyModulator, LineEndsNeedNoShiftAndKeepIt) {
     EXPECT_EQ(codesFor("1\r\n2"), (std::vector<int>{BaudotFigs, 23, 8, 2, 19}));
 }
 
-TEST(RttyModulator, UnencodableSkippedAmpersandSendsFigsOnly) {
-    EXPECT_EQ(codesFor("a*&b"), (std::vector<int>{BaudotLtrs, 3, BaudotFigs, BaudotLtrs, 25}));
-    EXPECT_EQ(codesFor("1&2"), (std::vector<int>{BaudotFigs, 23, 19}));
+TEST(RttyModulator, UnencodableSkippedBangAndAmpersandOnFigsFAndG) {
+    EXPECT_EQ(codesFor("a*&b"), (std::vector<int>{BaudotLtrs, 3, BaudotFigs, 26, BaudotLtrs, 25}));
+    EXPECT_EQ(codesFor("1&2!"), (std::vector<int>{BaudotFigs, 23, 26, 19, 13}));
 }
 
 TEST(RttyModulator, FrameLengthFollowsStopBitSetting) {

@@ -32,8 +32,8 @@ std::string fromFirstSpace(const std::string& s) {
 const char* const PeerTexts[] = {
     "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG",
     "RST 599 1 2 3-4 73 0123456789 QTH 10",
-    "CQ CQ\nDE N0CALL\nPSE K",
-    "WHY? YES, 3.5/7 (OK) A-B: IT'S $5 #1 \"Q\";",
+    "CQ CQ\nDE N0CALL\r\nPSE K\r\n",
+    "WHY? YES, 3.5/7 (OK) A-B: IT'S $5 #1 \"Q\"; HI! R&D 5&6!",
 };
 
 struct Setting {
@@ -52,13 +52,12 @@ std::string describe(const Setting& s) {
 
 } // namespace
 
-TEST(RttyPeer, MinimodemSignalDecodesExactlyFromTheFirstSpace) {
+TEST(RttyPeer, MinimodemSignalDecodesExactlyFromTheFirstSpaceAtEveryStopSetting) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString wav = dir.filePath("peer.wav");
     for (const Setting& setting : Settings) {
         ExtraParameter e;
-        e.stopbits = setting.stopbits;
         e.reverse = setting.reverse;
         for (const char* text : PeerTexts) {
             SCOPED_TRACE(describe(setting) + ": " + text);
@@ -72,9 +71,14 @@ TEST(RttyPeer, MinimodemSignalDecodesExactlyFromTheFirstSpace) {
             QString error;
             ASSERT_TRUE(WavFile::read(wav, &samples, &rate, &error)) << error.toStdString();
             ASSERT_EQ(rate, Rate);
-            for (const Receiver r : {Receiver::First, Receiver::Second}) {
-                const std::string got = receive(r, samples, Space, e);
-                EXPECT_EQ(fromFirstSpace(got), fromFirstSpace(text)) << receiverName(r);
+            // The sender's stop length is not the receivers' business: every setting decodes.
+            for (const int stopbits : {0, 1, 2}) {
+                e.stopbits = stopbits;
+                for (const Receiver r : {Receiver::First, Receiver::Second}) {
+                    const std::string got = receive(r, samples, Space, e);
+                    EXPECT_EQ(fromFirstSpace(got), fromFirstSpace(expectedEcho(text)))
+                        << receiverName(r) << " set to stop bits " << stopbits;
+                }
             }
         }
     }
@@ -88,7 +92,7 @@ TEST(RttyPeer, MinimodemDecodesOurSignalExactly) {
         "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG",
         "RST 599 1 2 3-4 73 0123456789 QTH 10",
         "CQ CQ\r\nDE N0CALL\r\nPSE K",
-        "WHY? YES, 3.5/7 (OK) A-B: $5 #1 \"Q\";",
+        "WHY? YES, 3.5/7 (OK) A-B: $5 #1 \"Q\"; HI! R&D 5&6!",
         "lower case is sent as capitals",
     };
     for (const Setting& setting : Settings) {
@@ -121,13 +125,8 @@ TEST(RttyPeer, OtherProgramsRecordingDecodesWithBothReceivers) {
         << error.toStdString();
     QFile sent(KESTRO_TEST_DATA "/peer/sent-upper.txt");
     ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
-    std::string expected;
-    for (const char c : sent.readAll().toStdString()) {
-        if (c == '\n')
-            expected += "\n\n"; // the recording ends lines with CR LF
-        else if (c != '!')      // no character on that figures code in our tables
-            expected += c;
-    }
+    // The recording ends lines with CR LF, which gives one line break.
+    std::string expected = sent.readAll().toStdString();
     // Squelch and synchronisation may cost the first characters: compare from "THE".
     expected = expected.substr(expected.find("THE"));
     ExtraParameter e; // reverse on, 170 Hz, 1.5 stop bits, as the recording

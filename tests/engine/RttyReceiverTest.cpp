@@ -82,28 +82,49 @@ TEST(RttyReceiver, SecondReceiverMarksMissingStopAfterFullStartBit) {
     EXPECT_EQ(receive(Receiver::Second, keyed(halves), 1000, ExtraParameter()), "_R");
 }
 
-struct StopCase {
-    double sent;
-    int setting;
+TEST(RttyReceiver, AnyStopBitOfOneBitOrMoreWhateverTheSetting) {
+    for (const Receiver r : Both) {
+        for (const double sent : {1.0, 1.5, 2.0}) {
+            for (const int setting : {0, 1, 2}) {
+                SCOPED_TRACE(std::string(receiverName(r)) + " " + std::to_string(sent) +
+                             " sent, setting " + std::to_string(setting));
+                ExtraParameter e;
+                e.stopbits = setting;
+                std::vector<int> halves = idle(25);
+                for (const int code : {10, 21, 10, 21})
+                    append(halves, frame(code, sent));
+                append(halves, idle(12));
+                EXPECT_EQ(receive(r, keyed(halves), 1000, e), "RYRY");
+            }
+        }
+    }
+}
+
+struct LineEndCase {
+    std::vector<int> codes;
     const char* expected;
 };
 
-TEST(RttyReceiver, SecondReceiverChecksTheStopLengthItIsSetTo) {
-    // Set to two stop bits, a single stop bit reads as a missing one, except after the last
-    // frame, which idle mark follows.
-    const StopCase cases[] = {
-        {1.0, 0, "RYRY"}, {1.5, 1, "RYRY"}, {2.0, 2, "RYRY"},
-        {1.5, 0, "RYRY"}, {2.0, 1, "RYRY"}, {1.0, 2, "_R_Y_RY"},
+TEST(RttyReceiver, LineFeedRightAfterCarriageReturnAddsNoSecondBreak) {
+    constexpr int Cr = 8, Lf = 2, Ltrs = 31, A = 3, Space = 4;
+    const LineEndCase cases[] = {
+        {{A, Cr, Lf, A}, "A\nA"},
+        {{A, Cr, A}, "A\nA"},
+        {{A, Lf, A}, "A\nA"},
+        {{A, Cr, Cr, Lf, A}, "A\n\nA"},
+        {{A, Lf, Cr, A}, "A\n\nA"},
+        {{A, Cr, Ltrs, Lf, A}, "A\nA"},
+        {{A, Cr, Space, Lf, A}, "A\n \nA"},
     };
-    for (const StopCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.sent) + " sent, setting " + std::to_string(c.setting));
-        ExtraParameter e;
-        e.stopbits = c.setting;
-        std::vector<int> halves = idle(25);
-        for (const int code : {10, 21, 10, 21})
-            append(halves, frame(code, c.sent));
-        append(halves, idle(12));
-        EXPECT_EQ(receive(Receiver::Second, keyed(halves), 1000, e), c.expected);
+    for (const Receiver r : Both) {
+        for (const LineEndCase& c : cases) {
+            SCOPED_TRACE(std::string(receiverName(r)) + " " + c.expected);
+            std::vector<int> halves = idle(25);
+            for (const int code : c.codes)
+                append(halves, frame(code, 1.5));
+            append(halves, idle(12));
+            EXPECT_EQ(receive(r, keyed(halves), 1000, ExtraParameter()), c.expected);
+        }
     }
 }
 

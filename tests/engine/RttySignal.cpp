@@ -115,8 +115,12 @@ std::string receive(Receiver r, const std::vector<double>& samples, double frequ
 
 std::string expectedEcho(const std::string& text) {
     std::string out;
-    for (const char c : text)
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue; // one break for the pair
+        const char c = text[i];
         out += c == '\r' ? '\n' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     return out;
 }
 

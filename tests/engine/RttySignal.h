@@ -43,7 +43,7 @@ std::unique_ptr<CDemodulator> makeReceiver(Receiver r, int block = Block);
 std::string receive(Receiver r, const std::vector<double>& samples, double frequency,
                     const ExtraParameter& extra, int offset = 0, int block = Block);
 
-// What the receive tables give back for text sent: upper case, CR as line feed.
+// What the receivers give back for text sent: upper case, CR as line feed, CR LF as one.
 std::string expectedEcho(const std::string& text);
 
 } // namespace rttytest
