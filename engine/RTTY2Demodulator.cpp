@@ -5,13 +5,10 @@
 
 namespace {
 
-// Start bit: the first space value is dropped at the edge, so ten more fill the bit; eight
-// of them (two lost to the ramps at either end) make a start bit.
-constexpr int StartValues = 10;
-constexpr int MinStartSpaces = 8;
-// From the end of the start bit's run to the first data bit filling the correlator: half
-// a bit, rounded up.
-constexpr int FirstDataOffset = 6;
+// Where the start bit may fill the correlator, in values after the edge: half a bit
+// (5.5) nominally, earlier or later as noise moves the edge.
+constexpr int FirstCentre = 3;
+constexpr int LastCentre = 10;
 
 } // namespace
 
@@ -22,8 +19,6 @@ RTTY2Demodulator::RTTY2Demodulator() {
 bool RTTY2Demodulator::Init(double SampleRate, int Size) {
     FrameState = State::Idle;
     HistoryIndex = 0;
-    FrameEnd = 0;
-    StartSpaces = 0;
     clearQuality();
     DecimationCounter = 1;
     DataBits = 5;
@@ -33,6 +28,10 @@ bool RTTY2Demodulator::Init(double SampleRate, int Size) {
     Count = 0;
     Amplitude = 0.0f;
     Level = 0.0f;
+    MarkMean = 0.0f;
+    SpaceMean = 0.0f;
+    MarkCount = 0;
+    SpaceCount = 0;
     SoftRing.fill(0.0f);
     AmplitudeRing.fill(0.0f);
     if (Fs <= 0.0 || BlockSize < 0)
@@ -76,7 +75,7 @@ RTTY2Demodulator::Tones RTTY2Demodulator::correlate() const {
         upperI += x[j] * UpperCos[j];
         upperQ += x[j] * UpperSin[j];
     }
-    return {std::fabs(lowerI) + std::fabs(lowerQ), std::fabs(upperI) + std::fabs(upperQ)};
+    return {std::hypot(lowerI, lowerQ), std::hypot(upperI, upperQ)};
 }
 
 void RTTY2Demodulator::ProcessInput(double* samples, double*) {
@@ -100,18 +99,25 @@ void RTTY2Demodulator::ProcessInput(double* samples, double*) {
         ++Count;
         WriteIndex = (WriteIndex + 1) % RingLength;
         DecimationCounter = 1;
-        if (Count == RingLength) {
-            float maximum = 0.0f;
-            float minimum = 0.0f;
-            // The newest bit is left out: it may still be the ramp of an edge.
-            for (int i = 0; i < RingLength - BitValues; ++i) {
-                maximum = std::max(maximum, value(i));
-                minimum = std::min(minimum, value(i));
-            }
-            Level = (maximum + minimum) / 2;
+        if (Count == RingLength)
             runFrames();
-        }
     }
+}
+
+void RTTY2Demodulator::learnLevel(float v) {
+    // Running means of the mark and the space values read at bit centres; the slicer sits
+    // halfway once both are known. Values on the ramps between bits never enter, nor does
+    // their share of the frame, so the level follows unequal tones but not the text.
+    // The first values are plainly averaged.
+    if (v > Level) {
+        MarkCount = std::min(MarkCount + 1, LevelMemory);
+        MarkMean += (v - MarkMean) / MarkCount;
+    } else {
+        SpaceCount = std::min(SpaceCount + 1, LevelMemory);
+        SpaceMean += (v - SpaceMean) / SpaceCount;
+    }
+    if (MarkCount > 0 && SpaceCount > 0)
+        Level = (MarkMean + SpaceMean) / 2;
 }
 
 void RTTY2Demodulator::drop(int k) {
@@ -119,20 +125,15 @@ void RTTY2Demodulator::drop(int k) {
 }
 
 void RTTY2Demodulator::runFrames() {
-    // The sender's stop length is rarely known: one bit of mark is enough, whatever the
-    // setting (which is the transmitter's).
-    const int L = BitValues;
-    const int h = L / 2;
-    // A parity bit sits between the data bits and the stop bit; it is skipped.
-    const int stopStart = DataBits * BitValues + (Extra.parity != 0 ? BitValues : 0);
     while (Count == RingLength) {
         switch (FrameState) {
         case State::Idle: {
+            // One bit of mark before the first character.
             int n = 0;
-            while (n < L && mark(n))
+            while (n < BitValues && mark(n))
                 ++n;
-            if (n == L) {
-                drop(L);
+            if (n == BitValues) {
+                drop(n);
                 FrameState = State::StartEdge;
             } else {
                 drop(n + 1);
@@ -147,68 +148,62 @@ void RTTY2Demodulator::runFrames() {
                 WriteIndex = 0;
                 Count = 0;
             } else {
-                drop(n + 1);
-                FrameState = State::StartBit;
+                // A bit of the mark before the edge stays, so that the frame can be checked
+                // against it.
+                const int keep = std::min(n, BitValues);
+                drop(n - keep);
+                Edge = keep;
+                FrameState = State::Character;
             }
             break;
         }
-        case State::StartBit: {
-            int s = 0;
-            while (s < StartValues && space(s))
-                ++s;
-            if (!space(0)) {
-                FrameState = State::StartEdge;
-            } else if (s >= MinStartSpaces) {
-                StartSpaces = s;
-                FrameState = State::StopBit;
-            } else {
-                drop(s);
-                FrameState = State::StartEdge;
-            }
+        case State::Character:
+            readCharacter();
             break;
-        }
-        case State::StopBit: {
-            const int s = StartSpaces;
-            const int p = s + stopStart + h;
-            int m = 0;
-            while (m < h && mark(p - m))
-                ++m;
-            if (m == h) {
-                FrameEnd = s + stopStart + 2 * h;
-                FrameState = State::DataBits;
-            } else if (mark(p + m)) {
-                int k = 1;
-                while (k < 2 * (h - m) && mark(p + m + k))
-                    ++k;
-                FrameEnd = p + m + k - 1;
-                FrameState = State::DataBits;
-            } else if (s < StartValues) {
-                drop(s);
-                FrameState = State::StartEdge;
-            } else {
-                // A start bit of full length but no stop bit.
-                emitMarker("_");
-                FrameEnd = p + m;
-                FrameState = State::DataBits;
-            }
-            break;
-        }
-        case State::DataBits: {
-            const int s = StartSpaces;
-            int code = 0;
-            for (int k = 0; k < DataBits; ++k) {
-                const int i = s + FirstDataOffset + BitValues * k;
-                CalcQuality(i);
-                if (mark(i))
-                    code |= 1 << k;
-            }
-            emitCode(code);
-            drop(FrameEnd);
-            FrameState = State::StartEdge;
-            break;
-        }
         }
     }
+}
+
+void RTTY2Demodulator::readCharacter() {
+    // Bits after the start bit: data, an optional parity bit (skipped), then the stop bit.
+    const int stopBit = DataBits + 1 + (Extra.parity != 0 ? 1 : 0);
+    // The value at the edge is the first below the level, about half a bit before the start
+    // bit fills the correlator.
+    const auto markness = [this](long i) {
+        return i >= 0 ? value(static_cast<int>(i)) - Level : 0.0f;
+    };
+    const int centre = static_cast<int>(
+        bestFrameStart(markness, Edge + FirstCentre, Edge + LastCentre, BitValues, stopBit));
+    // A start bit is space and follows mark (as far as the ring still holds it).
+    if (!space(centre) || markness(centre - BitValues) < 0.0f ||
+        !holdsSignal(amplitude(centre),
+                     centre >= BitValues ? amplitude(centre - BitValues) : 0.0f)) {
+        // No start bit there: noise. Look for the next edge one value on.
+        drop(Edge + 1);
+        FrameState = State::StartEdge;
+        return;
+    }
+    const int stop = centre + stopBit * BitValues;
+    // A start bit but no stop bit; a signal that ended there has none to judge.
+    if (!mark(stop) && holdsSignal(amplitude(stop), amplitude(centre)))
+        emitMarker("_");
+    int code = 0;
+    for (int k = 0; k < DataBits; ++k) {
+        const int i = centre + (k + 1) * BitValues;
+        CalcQuality(i);
+        if (mark(i))
+            code |= 1 << k;
+        learnLevel(value(i));
+    }
+    learnLevel(value(centre));
+    learnLevel(value(stop));
+    emitCode(code);
+    drop(stop);
+    FrameState = State::StartEdge;
+}
+
+float RTTY2Demodulator::amplitude(int i) const {
+    return AmplitudeRing[(WriteIndex + i) % RingLength];
 }
 
 void RTTY2Demodulator::CalcQuality(int i) {

@@ -5,9 +5,9 @@
 
 #include <array>
 
-// Second 45.45-baud Baudot receiver: correlates one bit length against both tones at
-// every sample, keeps a soft value every 22 samples for one frame and frames characters
-// in that ring with a slicer level taken from the ring itself.
+// Second 45.45-baud Baudot receiver: correlates one bit length against both tones, keeps a
+// soft value every 22 samples for one frame and frames characters in that ring with a
+// slicer level learnt from the bits it reads.
 class RTTY2Demodulator : public RTTYReceiver {
     Q_OBJECT
 public:
@@ -21,11 +21,12 @@ private:
     static constexpr int BitValues = 11;                       // soft values per bit
     static constexpr int TableLength = Decimation * BitValues; // correlator length, 242
     static constexpr int RingLength = 10 * BitValues;          // one frame of ten bits, 110
+    static constexpr int LevelMemory = 32; // bit values the slicer's means reach back over
 
-    enum class State { Idle, StartEdge, StartBit, StopBit, DataBits };
+    enum class State { Idle, StartEdge, Character };
 
     struct Tones {
-        float lower; // |I| + |Q| of the bit correlated against each tone
+        float lower; // magnitude of the bit correlated against each tone
         float upper;
     };
     void push(float x);
@@ -33,7 +34,10 @@ private:
     void CalcQuality(int i);
     void retune() override;
     void runFrames();
+    void readCharacter();
+    void learnLevel(float v);
     void drop(int k);
+    float amplitude(int i) const;
     float value(int i) const { return SoftRing[(WriteIndex + i) % RingLength]; }
     bool mark(int i) const { return value(i) > Level; }
     bool space(int i) const { return value(i) < Level; }
@@ -57,13 +61,16 @@ private:
     std::array<float, RingLength> SoftRing{};      // mark minus space amplitude, oldest first
     std::array<float, RingLength> AmplitudeRing{}; // mark plus space amplitude of each value
     float Amplitude = 0.0f;                        // of the bit ending just before the next value
-    float Level = 0.0f;                            // slicer: mid-range of the ring when it filled
-    int WriteIndex = 0;                            // slot of the oldest value, 0..RingLength-1
-    int Count = 0;                                 // values in the ring, 0..RingLength
+    float Level = 0.0f;        // slicer: halfway between MarkMean and SpaceMean once both are known
+    int WriteIndex = 0;        // slot of the oldest value, 0..RingLength-1
+    int Count = 0;             // values in the ring, 0..RingLength
     int DecimationCounter = 1; // 0..Decimation-1; the next sample stores a value at 0
+    float MarkMean = 0.0f;     // of the mark values at bit centres
+    float SpaceMean = 0.0f;    // of the space values at bit centres
+    int MarkCount = 0;         // values in MarkMean, 0..LevelMemory
+    int SpaceCount = 0;        // values in SpaceMean, 0..LevelMemory
     State FrameState = State::Idle;
-    int StartSpaces = 0; // spaces measured in the start bit of the current frame, 8..10
-    int FrameEnd = 0;    // values to drop once the character is read
+    int Edge = 0; // ring position of the start edge found, 0..BitValues
 };
 
 #endif

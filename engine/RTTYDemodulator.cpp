@@ -8,11 +8,6 @@ namespace {
 
 constexpr double Baud = 45.45;
 
-// Samples from the edge found to the judging of the start bit. The strongest bin turns to
-// space when about half the window holds space, half a bit after the edge; another half
-// bit, less this margin, judges the start bit just before it ends.
-constexpr int StartJudgeMargin = 10;
-
 int strongest(const std::vector<std::complex<float>>& bins) {
     int best = 0;
     float bestPower = std::norm(bins[0]);
@@ -30,65 +25,65 @@ int strongest(const std::vector<std::complex<float>>& bins) {
 
 bool RTTYDemodulator::Init(double SampleRate, int Size) {
     CharacterState = State::WaitMark;
-    Ones = 0;
-    ShiftRegister = 0;
     AfcVotes = 0;
-    BitSamples = 0;
     clearQuality();
-    SampleIndex = 0;
-    CurrentBlock = nullptr;
     BaudRate = static_cast<float>(Baud);
     DataBits = 5;
     BlockSize = Size;
     Fs = SampleRate;
     N = static_cast<int>(Fs / Baud + 0.5);
-    Counter = N;
+    Fed = 0;
+    Cursor = 0;
+    Edge = 0;
+    StartEnd = 0;
+    Searching = false;
     if (N < 1 || BlockSize < 0)
         return false;
     try {
-        Twiddle.assign(N, {0.0f, 0.0f});
         Bins.assign(BinCount, {0.0f, 0.0f});
         DelayLine.assign(N, 0.0f);
-        BinNumbers.assign(BinCount, 0);
+        History.assign(static_cast<std::size_t>(HistoryBits) * N, Window());
     } catch (const std::bad_alloc&) {
         return false;
     }
     DelayIndex = 0;
-    for (int k = 0; k < N; ++k) {
-        // Exact N-th roots of unity: the sample leaving the window then cancels fully, and
-        // bin k sits at k * Fs / N as the bin numbers assume.
-        const float theta = static_cast<float>(2.0 * M_PI * k / N);
-        Twiddle[k] = {std::cos(theta), std::sin(theta)};
-    }
+    SinceRebuild = 0;
     RxFrequency = 1000.0;
     computeBins();
     return true;
 }
 
 void RTTYDemodulator::computeBins() {
-    if (BinNumbers.empty())
-        return;
-    // A tone near 0 Hz or the sample rate must not index outside the twiddle table.
-    const auto entry = [this](double f) {
-        return static_cast<int>(std::clamp(f * N / Fs + 0.5, 0.0, static_cast<double>(N)));
-    };
-    const int k = entry(RxFrequency);
-    const int k2 = entry(RxFrequency + Extra.spacing);
-    const int numbers[BinCount] = {k - 1, k, k + 1, k + 2, k2 - 1, k2, k2 + 1};
-    for (int j = 0; j < BinCount; ++j)
-        BinNumbers[j] = std::clamp(numbers[j], 0, N - 1);
+    // Each tone has a bin of its own at its very frequency, and neighbours one bin spacing
+    // (Fs / N) below and above for the AFC: a tone off its bin would lose part of its energy.
+    const double spacing = Fs / N;
+    const double tones[BinCount] = {RxFrequency - spacing,
+                                    RxFrequency,
+                                    RxFrequency + spacing,
+                                    RxFrequency + 2 * spacing,
+                                    RxFrequency + Extra.spacing - spacing,
+                                    RxFrequency + Extra.spacing,
+                                    RxFrequency + Extra.spacing + spacing};
+    for (int j = 0; j < BinCount; ++j) {
+        const double w = 2.0 * M_PI * tones[j] / Fs;
+        BinStep[j] = {static_cast<float>(std::cos(w)), static_cast<float>(std::sin(w))};
+        BinWrap[j] = {static_cast<float>(std::cos(w * N)), static_cast<float>(std::sin(w * N))};
+    }
 }
 
 void RTTYDemodulator::binsFromWindow() {
+    SinceRebuild = 0;
     // The sliding sum holds the newest sample at weight 1 and the one m samples older at
-    // twiddle^m; with exact roots twiddle^m is the table entry k * m modulo N.
+    // step^m.
     for (int j = 0; j < BinCount; ++j) {
-        std::complex<float> sum(0.0f, 0.0f);
+        const std::complex<double> step(BinStep[j].real(), BinStep[j].imag());
+        std::complex<double> power(1.0, 0.0);
+        std::complex<double> sum(0.0, 0.0);
         for (int m = 0; m < N; ++m) {
-            const float x = DelayLine[(DelayIndex - 1 - m + 2 * N) % N];
-            sum += x * Twiddle[(static_cast<long>(BinNumbers[j]) * m) % N];
+            sum += static_cast<double>(DelayLine[(DelayIndex - 1 - m + 2 * N) % N]) * power;
+            power *= step;
         }
-        Bins[j] = sum;
+        Bins[j] = {static_cast<float>(sum.real()), static_cast<float>(sum.imag())};
     }
 }
 
@@ -100,65 +95,88 @@ void RTTYDemodulator::retune() {
         binsFromWindow();
 }
 
+bool RTTYDemodulator::markGroup(int bin) const {
+    return (bin < FirstUpperBin) == (Extra.reverse == 0);
+}
+
 void RTTYDemodulator::slfft(float x) {
     const float old = DelayLine[DelayIndex];
     DelayLine[DelayIndex] = x;
     DelayIndex = (DelayIndex + 1) % N;
-    const float diff = x - old;
     for (int j = 0; j < BinCount; ++j)
-        Bins[j] = Bins[j] * Twiddle[BinNumbers[j]] + diff;
+        Bins[j] = Bins[j] * BinStep[j] + x - old * BinWrap[j];
+    // The recursion drifts in single precision over hours of input: start it afresh from
+    // the window now and then.
+    if (++SinceRebuild >= RebuildInterval)
+        binsFromWindow();
+
+    Window w;
+    const float lower = std::sqrt(std::norm(Bins[LowerBin])); // not std::abs: hypot is slow
+    const float upper = std::sqrt(std::norm(Bins[UpperBin]));
+    w.lower = Bins[LowerBin];
+    w.upper = Bins[UpperBin];
+    w.lowerMinusUpper = lower - upper;
+    w.amplitude = lower + upper;
+    const int best = strongest(Bins);
+    w.markWins = markGroup(best);
+    // A neighbour below or above either tone votes the frequency down or up.
+    if (best == LowerBin - 1 || best == UpperBin - 1)
+        w.vote = -1;
+    else if (best == LowerBin + 1 || best == UpperBin + 1)
+        w.vote = 1;
+    History[static_cast<std::size_t>(Fed) % History.size()] = w;
+    ++Fed;
 }
 
-void RTTYDemodulator::reset() {
-    std::fill(Bins.begin(), Bins.end(), std::complex<float>(0.0f, 0.0f));
-    std::fill(DelayLine.begin(), DelayLine.end(), 0.0f);
-    DelayIndex = 0;
-    BitSamples = 0;
+const RTTYDemodulator::Window& RTTYDemodulator::at(long t) const {
+    static const Window none;
+    if (t < 0 || t >= Fed || Fed - t > static_cast<long>(History.size()))
+        return none;
+    return History[static_cast<std::size_t>(t) % History.size()];
 }
 
-int RTTYDemodulator::markFor(bool lowerWins) const {
-    return lowerWins == (Extra.reverse == 0) ? 1 : 0;
+float RTTYDemodulator::markness(long t) const {
+    // Mark is the upper tone unless reversed off.
+    return Extra.reverse != 0 ? -at(t).lowerMinusUpper : at(t).lowerMinusUpper;
 }
 
-int RTTYDemodulator::ProcessNextSample() {
-    if (SampleIndex >= BlockSize) {
-        SamplesLeft = 0;
+bool RTTYDemodulator::signalAt(long t, long reference) const {
+    return holdsSignal(at(t).amplitude, at(reference).amplitude);
+}
+
+bool RTTYDemodulator::markAt(long t) const {
+    // The lower tone wins only when stronger; equal tones count for the upper.
+    const bool lowerWins = at(t).lowerMinusUpper > 0.0f;
+    return lowerWins == (Extra.reverse == 0);
+}
+
+void RTTYDemodulator::CalcQuality(long t) {
+    const Window& w = at(t);
+    updateQuality(w.amplitude, w.lowerMinusUpper);
+}
+
+int RTTYDemodulator::afcVote(long t) const {
+    // A neighbour bin beating the tone: the tone is more than half a bin spacing off.
+    const Window& w = at(t);
+    if (w.vote != 0)
+        return w.vote;
+    // Closer in, the tone's phase over a bit tells how far off it is: over the same tone a
+    // bit earlier, its bin turned by 2 pi times the offset in bins, on top of the bin's own
+    // turn (BinWrap). Half a bin spacing either way is told apart.
+    const Window& before = at(t - N);
+    if (before.amplitude <= SignalFloor || markAt(t) != markAt(t - N))
         return 0;
-    }
-    slfft(static_cast<float>(CurrentBlock[SampleIndex++]));
-    return markFor(strongest(Bins) < FirstUpperBin);
-}
-
-int RTTYDemodulator::get_next_bit(bool clear) {
-    while (BitSamples < N) {
-        if (SampleIndex >= BlockSize) {
-            SamplesLeft = 0;
-            return 0;
-        }
-        slfft(static_cast<float>(CurrentBlock[SampleIndex++]));
-        ++BitSamples;
-    }
-    const bool lowerWins = std::abs(Bins[LowerBin]) > std::abs(Bins[UpperBin]);
-    if (AFC) {
-        const int best = strongest(Bins);
-        // A neighbour below or above either tone votes the frequency down or up.
-        if (best == LowerBin - 1 || best == UpperBin - 1)
-            --AfcVotes;
-        else if (best == LowerBin + 1 || best == UpperBin + 1)
-            ++AfcVotes;
-    }
-    CalcQuality();
-    if (clear)
-        reset();
-    else
-        BitSamples = 0;
-    return markFor(lowerWins);
-}
-
-void RTTYDemodulator::CalcQuality() {
-    const float a = std::abs(Bins[LowerBin]);
-    const float b = std::abs(Bins[UpperBin]);
-    updateQuality(a + b, a - b);
+    const bool lowerTone = markAt(t) == (Extra.reverse == 0);
+    const std::complex<float> turn =
+        lowerTone ? w.lower * std::conj(before.lower) * std::conj(BinWrap[LowerBin])
+                  : w.upper * std::conj(before.upper) * std::conj(BinWrap[UpperBin]);
+    const double offset = std::arg(turn) / (2 * M_PI) * Fs / N; // Hz
+    // Noise turns the phase too: only a clear offset votes.
+    if (offset > AfcFineOffset)
+        return 1;
+    if (offset < -AfcFineOffset)
+        return -1;
+    return 0;
 }
 
 void RTTYDemodulator::afcStep() {
@@ -168,91 +186,133 @@ void RTTYDemodulator::afcStep() {
     }
 }
 
+long RTTYDemodulator::followRhythm(long start, int stopBit) {
+    // Characters sent back to back keep a rhythm that one frame's edges show less well:
+    // when the frame found lies near where the rhythm puts it, the start is looked for
+    // close to that place only. Steady means a few frames in a row, each within a quarter
+    // bit of the period so far.
+    const long expected = LastStart + static_cast<long>(Period + 0.5);
+    if (Rhythm >= RhythmFrames && std::labs(start - expected) <= N / 2)
+        start = bestFrameStart([this](long t) { return markness(t); }, expected - RhythmWindow,
+                               expected + RhythmWindow, N, stopBit);
+    const double gap = static_cast<double>(start - LastStart);
+    if (Rhythm > 0 && std::fabs(gap - Period) < N / 4.0) {
+        Period += (gap - Period) / 4;
+        ++Rhythm;
+    } else {
+        Period = gap;
+        Rhythm = 1;
+    }
+    LastStart = start;
+    return start;
+}
+
+bool RTTYDemodulator::readFrame() {
+    // Bits after the end of the start bit: data, parity when set, then the stop bit.
+    const int stopBit = DataBits + 1 + (Extra.parity != 0 ? 1 : 0);
+    long start = StartEnd;
+    if (Searching) {
+        // The strongest bin turns to space when the window is about half space, so the
+        // start bit ends about half a bit after the edge was found. Noise finds edges early
+        // rather than late: the search reaches a bit beyond.
+        const long first = Edge + 1;
+        const long last = Edge + 3 * N / 2;
+        if (Fed <= last + static_cast<long>(stopBit) * N)
+            return false;
+        const auto fit = [this](long t) { return markness(t); };
+        start = bestFrameStart(fit, first, last, N, stopBit);
+        start = followRhythm(start, stopBit);
+        // A start bit is space and follows mark.
+        if (markAt(start) || markness(start - N) <= 0.0f || !signalAt(start, start - N)) {
+            // A false start: the search goes on half a bit after the edge.
+            Cursor = Edge + N / 2;
+            CharacterState = State::WaitStartEdge;
+            return true;
+        }
+        CalcQuality(start);
+        AfcVotes = 0;
+    } else if (Fed <= start + static_cast<long>(stopBit) * N) {
+        return false;
+    }
+    const auto bitAt = [this, start](int k) {
+        const long t = start + static_cast<long>(k) * N;
+        if (AFC)
+            AfcVotes += afcVote(t);
+        CalcQuality(t);
+        return markAt(t) ? 1 : 0;
+    };
+    int code = 0;
+    int ones = 0;
+    for (int k = 0; k < DataBits; ++k) {
+        const int bit = bitAt(k + 1);
+        ones += bit;
+        code |= bit << k;
+    }
+    emitCode(code);
+    if (Extra.parity != 0) {
+        const int bit = bitAt(DataBits + 1);
+        if (!squelched()) {
+            ones += bit;
+            // Odd parity wants an odd total including the parity bit.
+            const bool odd = ones % 2 == 1;
+            if (Extra.parity == 1 ? !odd : odd)
+                emitMarker("<P>");
+        }
+    }
+    const long stop = start + static_cast<long>(stopBit) * N;
+    if (!signalAt(stop, start)) {
+        // The signal ended within the frame: no stop bit to judge.
+        Cursor = stop + 1;
+        CharacterState = State::WaitMark;
+    } else if (bitAt(stopBit)) {
+        Cursor = stop + 1;
+        CharacterState = State::WaitMark;
+        // Only a whole character steers: frames that noise makes have no stop bit as often
+        // as not, and would walk the frequency away.
+        afcStep();
+    } else {
+        // The space is taken as the next start bit: its data bits follow at once.
+        emitMarker("<F>");
+        StartEnd = stop;
+        Searching = false;
+    }
+    return true;
+}
+
+void RTTYDemodulator::runStates() {
+    for (;;) {
+        switch (CharacterState) {
+        case State::WaitMark:
+            while (Cursor < Fed && !at(Cursor).markWins)
+                ++Cursor;
+            if (Cursor >= Fed)
+                return;
+            ++Cursor;
+            CharacterState = State::WaitStartEdge;
+            break;
+        case State::WaitStartEdge:
+            while (Cursor < Fed && at(Cursor).markWins)
+                ++Cursor;
+            if (Cursor >= Fed)
+                return;
+            Edge = Cursor++;
+            CalcQuality(Edge);
+            Searching = true;
+            CharacterState = State::Frame;
+            break;
+        case State::Frame:
+            if (!readFrame())
+                return;
+            break;
+        }
+    }
+}
+
 void RTTYDemodulator::ProcessInput(double* samples, double*) {
     if (N < 1 || samples == nullptr)
         return;
-    SamplesLeft = 1;
-    SampleIndex = 0;
-    CurrentBlock = samples;
-    while (SamplesLeft) {
-        switch (CharacterState) {
-        case State::WaitMark:
-            if (ProcessNextSample() && SamplesLeft)
-                CharacterState = State::WaitStartEdge;
-            break;
-        case State::WaitStartEdge:
-            // Running out of samples is no start edge.
-            if (ProcessNextSample() == 0 && SamplesLeft) {
-                Counter = N / 2 - StartJudgeMargin;
-                CalcQuality();
-                CharacterState = State::StartBitCentre;
-            }
-            break;
-        case State::StartBitCentre: {
-            const int bit = ProcessNextSample();
-            if (!SamplesLeft || --Counter > 0)
-                break;
-            if (bit) {
-                CharacterState = State::WaitStartEdge;
-            } else {
-                CalcQuality();
-                AfcVotes = 0;
-                Counter = DataBits;
-                reset();
-                CharacterState = State::DataBits;
-            }
-            break;
-        }
-        case State::DataBits: {
-            const int bit = get_next_bit();
-            if (!SamplesLeft)
-                break;
-            Ones += bit;
-            ShiftRegister = (ShiftRegister >> 1) | (bit ? 0x80 : 0);
-            if (--Counter > 0)
-                break;
-            ShiftRegister >>= 8 - DataBits;
-            CharacterState = State::Parity;
-            emitCode(ShiftRegister);
-            break;
-        }
-        case State::Parity:
-            if (Extra.parity != 0) {
-                const int bit = get_next_bit();
-                if (!SamplesLeft)
-                    break;
-                if (!squelched()) {
-                    Ones += bit;
-                    // Odd parity wants an odd total including the parity bit.
-                    const bool odd = Ones % 2 == 1;
-                    if (Extra.parity == 1 ? !odd : odd)
-                        emitMarker("<P>");
-                }
-            }
-            Ones = 0;
-            Counter = Extra.stopbits == 2 ? 2 : 1;
-            CharacterState = State::StopBit;
-            break;
-        case State::StopBit: {
-            // The stop bit stays in the detector: the edge search then starts on a full
-            // window, so after a single stop bit the next start edge is found as late
-            // as after a longer stop.
-            const int bit = get_next_bit(false);
-            if (!SamplesLeft)
-                break;
-            --Counter;
-            ShiftRegister = 0;
-            if (bit) {
-                CharacterState = State::WaitMark;
-            } else {
-                emitMarker("<F>");
-                reset();
-                Counter = DataBits;
-                CharacterState = State::DataBits;
-            }
-            afcStep();
-            break;
-        }
-        }
+    for (int n = 0; n < BlockSize; ++n) {
+        slfft(static_cast<float>(samples[n]));
+        runStates();
     }
 }

@@ -7,7 +7,8 @@
 #include <vector>
 
 // 45.45-baud Baudot receiver: a sliding DFT over one bit at seven bins finds the start
-// edge sample by sample and integrates each following bit over exactly one bit length.
+// edge sample by sample; each following bit is the window over exactly one bit length
+// (integrate and dump), read at the instants that fit the whole frame best.
 class RTTYDemodulator : public RTTYReceiver {
     Q_OBJECT
 public:
@@ -15,25 +16,47 @@ public:
     void ProcessInput(double* samples, double* spectrum) override;
 
 private:
-    // Bins 0..3 around the lower tone (entries k-1..k+2), 4..6 around the upper (k2-1..k2+1).
+    // Bins 0..3 at the lower tone and one, -1..+2, bin spacing off; 4..6 at the upper, -1..+1.
     static constexpr int BinCount = 7;
     static constexpr int LowerBin = 1;
     static constexpr int UpperBin = 5;
     static constexpr int FirstUpperBin = 4;
+    // Bits of window outputs kept: the bit before a frame, the search of 1.5 bits and the
+    // frame with parity (7 bits after its start bit).
+    static constexpr int HistoryBits = 10;
+    static constexpr int RhythmFrames = 3;          // frames at one period that make a rhythm
+    static constexpr int RhythmWindow = 40;         // samples either way the rhythm allows, 1/6 bit
+    static constexpr double AfcFineOffset = 4.0;    // Hz, smallest offset the phase votes on
+    static constexpr int RebuildInterval = 1 << 14; // samples between fresh starts, 1.5 s
 
-    enum class State { WaitMark, WaitStartEdge, StartBitCentre, DataBits, Parity, StopBit };
+    enum class State { WaitMark, WaitStartEdge, Frame };
+
+    // What the window held after one sample.
+    struct Window {
+        std::complex<float> lower; // the tone bins
+        std::complex<float> upper;
+        float lowerMinusUpper = 0.0f; // tone magnitudes
+        float amplitude = 0.0f;       // both tone magnitudes added
+        signed char vote = 0;         // AFC: -1 strongest bin below a tone, +1 above, else 0
+        bool markWins = false;        // strongest of the seven bins in the mark tone's group
+    };
 
     void slfft(float x);
-    int ProcessNextSample();
-    // One bit by integrate and dump; the detector is cleared afterwards unless told not to.
-    int get_next_bit(bool clear = true);
-    void CalcQuality();
-    void reset();
+    void CalcQuality(long t);
     void computeBins();
     void binsFromWindow();
     void retune() override;
     void afcStep();
-    int markFor(bool lowerWins) const;
+    int afcVote(long t) const;
+    bool markGroup(int bin) const;
+    // The window after sample t; an empty one before the first sample or beyond the history.
+    const Window& at(long t) const;
+    float markness(long t) const;
+    bool markAt(long t) const;
+    bool signalAt(long t, long reference) const;
+    void runStates();
+    bool readFrame();
+    long followRhythm(long start, int stopBit);
 
     // Settings (the RTTY options are the base's Extra)
     double Fs = 11025.0; // samples per second, from Init
@@ -42,23 +65,26 @@ private:
     int DataBits = 5;
 
     // Derived values
-    int N = 0;                                // samples per bit: Fs / 45.45 rounded, 243
-    std::vector<std::complex<float>> Twiddle; // N entries, e^(j 2 pi k / N)
-    std::vector<int> BinNumbers;              // twiddle entry of each bin, 0..N-1
+    int N = 0;                             // samples per bit: Fs / 45.45 rounded, 243
+    std::complex<float> BinStep[BinCount]; // e^(j 2 pi f / Fs) of each bin's frequency f
+    std::complex<float> BinWrap[BinCount]; // BinStep^N: how a sample leaves the window
 
     // Running state
     std::vector<std::complex<float>> Bins; // sliding DFT outputs over the last N samples
     std::vector<float> DelayLine;          // the last N samples, oldest at DelayIndex
     int DelayIndex = 0;                    // 0..N-1
-    int BitSamples = 0;                    // samples fed since the detector was cleared, 0..N
-    double* CurrentBlock = nullptr;        // block being demodulated
-    int SampleIndex = 0;                   // next sample of it, 0..BlockSize
-    int SamplesLeft = 0;                   // 1 while the block has unread samples
+    int SinceRebuild = 0;                  // samples since the bins were rebuilt
+    std::vector<Window> History;           // HistoryBits * N windows, sample t at t % size
+    long Fed = 0;                          // samples fed since Init
+    long Cursor = 0;                       // next sample the edge search looks at
     State CharacterState = State::WaitMark;
-    int Counter = 0;       // samples or bits still to go in the current state
-    int Ones = 0;          // 1 bits of the character, data and parity
-    int ShiftRegister = 0; // data bits being assembled, newest in bit 7
-    int AfcVotes = 0;      // net correction in Hz gathered during the character
+    long Edge = 0;          // sample where the start edge was found
+    bool Searching = false; // the frame's timing is still to be found around Edge
+    long StartEnd = 0;      // sample ending the start bit when the timing is known
+    int AfcVotes = 0;       // net correction in Hz gathered during the character
+    long LastStart = 0;     // start bit end of the last frame found by search
+    double Period = 0.0;    // samples from one such frame to the next, when steady
+    int Rhythm = 0;         // frames in a row that kept that period
 };
 
 #endif

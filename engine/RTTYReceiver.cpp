@@ -32,7 +32,7 @@ void RTTYReceiver::setRxFrequency(double frequency) {
 
 void RTTYReceiver::updateQuality(float sum, float difference) {
     PreviousQuality = Quality;
-    if (sum > 0.5f)
+    if (sum > SignalFloor)
         Quality = 0.7f * Quality + 0.25f * PreviousQuality + 0.05f * std::fabs(difference) / sum;
     else
         Quality = 0.5f * Quality + 0.3f * PreviousQuality;

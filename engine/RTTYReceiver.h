@@ -3,6 +3,8 @@
 
 #include "CDemodulator.h"
 
+#include <cmath>
+
 // What both Baudot receivers share: the channel's RTTY options, the signal quality behind
 // the squelch, and the letters/figures state of the text received.
 class RTTYReceiver : public CDemodulator {
@@ -25,6 +27,15 @@ protected:
     // The tones moved (frequency or spacing): the detector must follow.
     virtual void retune() = 0;
 
+    // Both tone magnitudes together below this hold no signal worth a bit: the quality only
+    // decays on them, and no frame starts on them.
+    static constexpr float SignalFloor = 0.5f;
+    // Tones fade in and out over a bit: a window down to a quarter of the `reference` one
+    // (a bit before it) holds the tail of a signal, not a bit of it.
+    static bool holdsSignal(float amplitude, float reference) {
+        return amplitude > SignalFloor && amplitude > reference / 4;
+    }
+
     // Smooths the contrast of one decided bit into the quality: `sum` is the two tones'
     // amplitudes added, `difference` their difference (any sign). A weak bit only decays it.
     void updateQuality(float sum, float difference);
@@ -36,6 +47,28 @@ protected:
     void emitCode(int code);
     // Prints a marker, squelch permitting.
     void emitMarker(const char* text);
+
+    // Where a character frame fits best, among the positions first..last of its start bit:
+    // the start bit space, the bit before it and the stop bit mark, every bit clear of the
+    // slicer. The sampling phase of one edge alone is what noise moves; the whole frame
+    // holds it. `markness(i)` is above 0 for mark at position i and 0 where nothing is
+    // known; bits lie `pitch` positions apart, `stopBit` of them after the start bit.
+    template <class Markness>
+    static long bestFrameStart(const Markness& markness, long first, long last, long pitch,
+                               int stopBit) {
+        long best = first;
+        float bestFit = 0.0f;
+        for (long c = first; c <= last; ++c) {
+            float fit = markness(c - pitch) - markness(c) + markness(c + stopBit * pitch);
+            for (int k = 1; k < stopBit; ++k)
+                fit += std::fabs(markness(c + k * pitch));
+            if (c == first || fit > bestFit) {
+                bestFit = fit;
+                best = c;
+            }
+        }
+        return best;
+    }
 
     // Settings
     ExtraParameter Extra; // reverse 0/1, parity 0..2, spacing in Hz, stop bits 0..2

@@ -56,7 +56,7 @@ TEST(RttyAllocation, CounterSeesTheReceiverTablesMadeByInit) {
     RTTYDemodulator receiver;
     const long before = Allocations;
     ASSERT_TRUE(receiver.Init(Rate, Block));
-    EXPECT_GE(Allocations - before, 4);
+    EXPECT_GE(Allocations - before, 3); // bins, delay line, window history
 }
 
 TEST(RttyAllocation, BlocksAllocateNothingAfterInit) {
