@@ -7,6 +7,8 @@
 #include "CRxWindow.h"
 #include "CTxBuffer.h"
 #include "Clock.h"
+#include "MacroWindow.h"
+#include "Macros.h"
 #include "Palette.h"
 #include "Parameter.h"
 
@@ -39,6 +41,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     }
 
     SaveParameters = new Parameter();
+    MacroStore = std::make_unique<Macros>();
 
     if (settings.Font == nullptr) {
         settings.Font = new QFont(QApplication::font().family());
@@ -78,6 +81,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     RxDisplay = new CRxDisplay(central, "RxDisplay");
     RxDisplay->setColorList(&ChannelColors);
+    refillMacroPanel();
 
     createActions();
     createMenus();
@@ -176,6 +180,10 @@ void Kestro::makeConnections() {
     connect(Change_Rx_Mode, &QAction::triggered, this, &Kestro::setRxMode);
     connect(Clear_Rx_Window, &QAction::triggered, settings.ActiveChannel,
             &CRxChannel::clearRxWindow);
+    connect(MacroStore.get(), &Macros::StartRx, this, &Kestro::startRx);
+    connect(MacroStore.get(), &Macros::StartTx, this, &Kestro::startTx);
+    if (MacroWindow* panel = macroPanel())
+        connect(panel, &MacroWindow::callMacro, this, &Kestro::executeMacro);
     connect(RxDisplay, &CRxDisplay::new_IMD, this, &Kestro::setIMD);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
     connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);

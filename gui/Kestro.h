@@ -3,12 +3,15 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <memory>
 #include <vector>
 
 class CModulator;
 class CRxDisplay;
 class CTxBuffer;
 class Input;
+class MacroWindow;
+class Macros;
 class Parameter;
 class QAction;
 class QLabel;
@@ -29,6 +32,7 @@ public:
     ~Kestro() override;
 
     const ColorList& colorList() const { return ChannelColors; }
+    Macros* macroStore() const { return MacroStore.get(); }
 
 public slots:
     virtual void fileOpen();
@@ -72,6 +76,8 @@ private:
     void makeConnections();
     void showTransmittingRefusal();
     void stopReception();
+    MacroWindow* macroPanel() const;
+    void refillMacroPanel();
 
     CRxDisplay* RxDisplay = nullptr;
     QWidget* TxDisplay = nullptr;
@@ -100,6 +106,7 @@ private:
     QAction* Change_Rx_Mode = nullptr;
 
     Parameter* SaveParameters = nullptr;
+    std::unique_ptr<Macros> MacroStore;
     CModulator* Modulator = nullptr;
     CTxBuffer* TxBuffer = nullptr;
     double TxBlock[4096] = {};
