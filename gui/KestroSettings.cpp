@@ -1,8 +1,62 @@
-// Settings commands: demo file, general settings, font, and saving the settings.
+// Settings commands: demo file, general settings, font, and the configuration file.
 
 #include "Kestro.h"
 
-void Kestro::fileOpen() {}
-void Kestro::generalSettings() {}
-void Kestro::FontSetup() {}
-void Kestro::saveSettings() {}
+#include "Clock.h"
+#include "ConfigFile.h"
+#include "GeneralSettings.h"
+#include "Parameter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+
+bool Kestro::read_config() {
+    // Without a stored offset the machine's own zone is the best first guess.
+    settings.Timeoffset = Clock::hoursToUtc();
+    return ConfigFile(*this, ChannelColors, {}).read();
+}
+
+void Kestro::save_config() {
+    ConfigFile(*this, ChannelColors, {}).write();
+}
+
+void Kestro::saveSettings() {
+    *SaveParameters = settings;
+    save_config();
+}
+
+void Kestro::fileOpen() {
+    const QString name = QFileDialog::getOpenFileName(
+        this, QString(), QString(), settings.DemoFileFilter[qBound(0, settings.DemoTypeNumber, 1)]);
+    if (!name.isEmpty())
+        settings.DemoFile = name;
+}
+
+void Kestro::generalSettings() {
+    {
+        GeneralSettings dialog(this);
+        if (dialog.exec() == QDialog::Accepted) {
+            GeneralSettings::applyEdits(dialog.getSettings(), settings);
+            // A new UTC offset shows at once, not with the next minute.
+            setclock();
+        }
+    }
+    apply_settings();
+}
+
+void Kestro::FontSetup() {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font(), this);
+    if (!ok)
+        return;
+    // The saved parameters share this object, so the font survives File/Exit's restore.
+    if (settings.Font == nullptr)
+        settings.Font = new QFont(chosen);
+    settings.Font->setFamily(chosen.family());
+    if (chosen.pixelSize() > 0)
+        settings.Font->setPixelSize(chosen.pixelSize());
+    else
+        settings.Font->setPointSize(chosen.pointSize());
+    QApplication::setFont(chosen);
+}
