@@ -5,6 +5,7 @@
 #include "ModalCatcher.h"
 #include "QStringPrinter.h"
 #include "RenameMacro.h"
+#include "WidgetDriving.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,11 +27,6 @@ void storeOf(Macros& store, const QStringList& names) {
     }
 }
 
-void clickRow(QListWidget* list, int row) {
-    const QRect r = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 // As a mouse makes it: click, then the second press arrives as a double click.
 void doubleClickRow(QListWidget* list, int row) {
     const QPoint at = list->visualItemRect(list->item(row)).center();
@@ -42,13 +38,6 @@ void doubleClickRow(QListWidget* list, int row) {
 void showReady(QWidget& dialog) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-}
-
-QStringList rows(QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ModalCatcher.h"
 #include "Parameter.h"
 #include "TempHome.h"
+#include "WidgetDriving.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,8 +14,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,19 +25,6 @@ public:
     using Kestro::editMacro;
     using Kestro::renameMacro;
 };
-
-// Acts on the dialog of type D as soon as it runs modally.
-template <class D> void whenOpen(std::function<void(D*)> act) {
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start(10);
-}
 
 class MacroCommands : public testing::Test {
 protected:
@@ -70,7 +56,7 @@ TEST_F(MacroCommands, AcceptedAddGoesToItsPosition) {
     Macros* store = w.macroStore();
     store->insert("A", "a", "", 1);
     store->insert("B", "b", "", 2);
-    whenOpen<AddMacro>([](AddMacro* d) {
+    whenShown<AddMacro>([](AddMacro* d) {
         EXPECT_EQ(d->Position->value(), 3);
         d->MacroName->setText("First");
         d->MacroDefinition->setPlainText("@TX@ cq @RX@");
@@ -90,7 +76,7 @@ TEST_F(MacroCommands, AcceptedDeleteRemovesTheChosenMacro) {
     for (const char* name : {"X", "Y", "X"})
         store->insert(name, name, "", 9);
     store->Definitions[2] = "second X";
-    whenOpen<DeleteMacro>([](DeleteMacro* d) {
+    whenShown<DeleteMacro>([](DeleteMacro* d) {
         d->MacroBox->item(2)->setSelected(true);
         QTest::mouseClick(d->Add, Qt::LeftButton);
         QTest::mouseClick(d->Ok, Qt::LeftButton);
