@@ -40,7 +40,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
         settings.setupDevices(PortAudioDeviceList());
     }
 
-    SaveParameters = new Parameter();
+    SaveParameters = std::make_unique<Parameter>();
     MacroStore = std::make_unique<Macros>();
 
     if (!read_config()) {
@@ -51,10 +51,12 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
         box.exec();
     }
 
+    // Reading the configuration makes the font it names; the window keeps it from here on.
     if (settings.Font == nullptr) {
         settings.Font = new QFont(QApplication::font().family());
         settings.Font->setPixelSize(10);
     }
+    Font.reset(settings.Font);
     QApplication::setFont(*settings.Font);
 
     *SaveParameters = settings;
@@ -96,12 +98,16 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     languageChange();
     makeConnections();
 
-    TxBuffer = new CTxBuffer();
+    TxBuffer = std::make_unique<CTxBuffer>();
     TxTimer = new QTimer(this);
     connect(TxTimer, &QTimer::timeout, this, &Kestro::process_txdata);
 }
 
-Kestro::~Kestro() = default;
+Kestro::~Kestro() {
+    // The record outlives the window; it must not keep the font that goes with it.
+    if (settings.Font == Font.get())
+        settings.Font = nullptr;
+}
 
 void Kestro::createActions() {
     struct Entry {

@@ -36,7 +36,7 @@ void Kestro::refillMacroPanel() {
 }
 
 void Kestro::executeMacro(int index) {
-    MacroStore->executeMacro(index, TxBuffer);
+    MacroStore->executeMacro(index, TxBuffer.get());
 }
 
 void Kestro::addMacro() {
