@@ -193,7 +193,15 @@ int CSound::putSamples(double* samples, int count) {
         block[i] = static_cast<float>(samples[i]);
     ring.blocksQueued.fetch_add(1, std::memory_order_acq_rel);
     if (started == 0 && stream != nullptr) {
-        Pa_StartStream(stream);
+        if (Pa_StartStream(stream) != paNoError) {
+            // Nothing plays the block: take it back (no callback runs yet) and refuse it, so
+            // that the caller's bound on a sink that takes nothing applies.
+            ring.blocksQueued.fetch_sub(1, std::memory_order_acq_rel);
+            ring.writePosition -= count;
+            if (ring.writePosition < 0)
+                ring.writePosition += ring.bufferLength;
+            return 0;
+        }
         started = 1;
     }
     return count;

@@ -6,6 +6,8 @@
 #include "CRxDisplay.h"
 #include "CRxWindow.h"
 #include "CTxBuffer.h"
+#include "CTxDisplay.h"
+#include "CTxWindow.h"
 #include "Clock.h"
 #include "Palette.h"
 #include "Parameter.h"
@@ -61,6 +63,8 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     statusBar()->setFixedHeight(settings.StatusBarHeight);
     MessageLabel = new QLabel(tr("Ready"), statusBar());
+    if (!PendingMessage.isEmpty())
+        MessageLabel->setText(PendingMessage);
     IMDLabel = new QLabel(statusBar());
     ClockLabel = new QLabel(QStringLiteral("CLK ppm = 0"), statusBar());
     TimeLabel = new QLabel(statusBar());
@@ -78,6 +82,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     RxDisplay = new CRxDisplay(central, "RxDisplay");
     RxDisplay->setColorList(&ChannelColors);
+    TxDisplay = new CTxDisplay(central, "TxDisplay");
 
     createActions();
     createMenus();
@@ -85,11 +90,14 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     makeConnections();
 
     TxBuffer = new CTxBuffer();
+    TxDisplay->TxWindow->setTxBuffer(TxBuffer);
     TxTimer = new QTimer(this);
     connect(TxTimer, &QTimer::timeout, this, &Kestro::process_txdata);
 }
 
-Kestro::~Kestro() = default;
+Kestro::~Kestro() {
+    releaseTransmitter();
+}
 
 void Kestro::createActions() {
     struct Entry {
@@ -176,6 +184,8 @@ void Kestro::makeConnections() {
     connect(Change_Rx_Mode, &QAction::triggered, this, &Kestro::setRxMode);
     connect(Clear_Rx_Window, &QAction::triggered, settings.ActiveChannel,
             &CRxChannel::clearRxWindow);
+    connect(TxDisplay, &CTxDisplay::startRx, this, &Kestro::startRx);
+    connect(TxDisplay, &CTxDisplay::startTx, this, &Kestro::startTx);
     connect(RxDisplay, &CRxDisplay::new_IMD, this, &Kestro::setIMD);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
     connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);

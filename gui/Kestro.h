@@ -2,11 +2,13 @@
 #define KESTRO_KESTRO_H
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <vector>
 
 class CModulator;
 class CRxDisplay;
+class CTxDisplay;
 class CTxBuffer;
 class Input;
 class Parameter;
@@ -65,6 +67,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void calculateSizeofComponents();
+    // Opens the PTT device named in settings; a path that is no serial line is refused.
+    void selectPTTDevice();
+    // The sink of a new transmission, as settings ask for.
+    virtual Input* createSink();
 
 private:
     void createActions();
@@ -72,9 +78,14 @@ private:
     void makeConnections();
     void showTransmittingRefusal();
     void stopReception();
+    void showSpectrum(bool on);
+    void showMessage(const QString& text);
+    void offerBlock(int count);
+    void abandonTransmission();
+    void releaseTransmitter();
 
     CRxDisplay* RxDisplay = nullptr;
-    QWidget* TxDisplay = nullptr;
+    CTxDisplay* TxDisplay = nullptr;
     QWidget* Control = nullptr;
     QMenuBar* MenuBar = nullptr;
     QMenu* FileMenu = nullptr;
@@ -105,6 +116,10 @@ private:
     double TxBlock[4096] = {};
     int LastPutResult = 0;
     Input* Sound = nullptr;
+    QElapsedTimer SinkIdle;  // since the sink last took a block
+    int PTTDescriptor = -1;  // the PTT device this window opened
+    bool PTTPending = false; // the device changed during a transmission
+    QString PendingMessage;  // for the message label, before it exists
     QLabel* MessageLabel = nullptr;
     QTimer* TxTimer = nullptr;
     QLabel* DateLabel = nullptr;
