@@ -111,6 +111,7 @@ bool CSound::open_Device_write(QString* message) {
     ring.blocksQueued.store(0);
     ring.playedUntil.store(0.0);
     ring.silentPeriods.store(0);
+    startFailed = false;
     const PaStreamParameters out = streamParameters(device, false);
     if (openStream(nullptr, &out, outputCallback) != paNoError) {
         *message = tr("Error opening stream");
@@ -182,6 +183,9 @@ int CSound::getSamples(double* samples, int count) {
 }
 
 int CSound::putSamples(double* samples, int count) {
+    // The library hangs in a second start after a failed one: nothing will play.
+    if (startFailed)
+        return 0;
     if (count != BlockSize ||
         ring.blocksQueued.load(std::memory_order_acquire) * BlockSize >= ring.bufferLength)
         return 0;
@@ -200,6 +204,7 @@ int CSound::putSamples(double* samples, int count) {
             ring.writePosition -= count;
             if (ring.writePosition < 0)
                 ring.writePosition += ring.bufferLength;
+            startFailed = true;
             return 0;
         }
         started = 1;

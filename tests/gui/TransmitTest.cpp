@@ -1,8 +1,6 @@
 // Transmitting through the whole program window: the RX/TX button, the text entry, the
 // transmit loop into the demo sinks or a probe sink, and the PTT device through its seam.
-#include "CDemodulator.h"
 #include "CLedButton.h"
-#include "CModulator.h"
 #include "CRxChannel.h"
 #include "CRxDisplay.h"
 #include "CRxWindow.h"
@@ -13,15 +11,14 @@
 #include "Input.h"
 #include "Kestro.h"
 #include "ModalCatcher.h"
-#include "ModemCatalog.h"
-#include "ModemFactory.h"
 #include "Parameter.h"
-#include "ReceiveLoop.h"
 #include "RecordingReader.h"
 #include "SerialLines.h"
+#include "SerialProbe.h"
 #include "TempHome.h"
 #include "ToolOptions.h"
-#include "Transmission.h"
+#include "ToolTestSupport.h"
+#include "TransmitWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,110 +42,6 @@ namespace {
 
 constexpr int Block = 4096;
 
-// Stands in for the output: logs what the window does and takes the first `accept` blocks
-// only. Keys through the serial seam as the sound card does.
-class ProbeSink : public Input {
-public:
-    struct Log {
-        std::vector<std::string> events;
-        std::vector<std::vector<double>> blocks;
-        std::size_t accept = SIZE_MAX;
-    };
-    ProbeSink(int ptt, Log* log) : Input(ptt), log(log) {}
-    bool open_Device_read(QString*) override { return false; }
-    bool open_Device_write(QString*) override {
-        log->events.push_back("open");
-        return true;
-    }
-    bool close_Device() override {
-        log->events.push_back("close");
-        return true;
-    }
-    int getSamples(double*, int) override { return 0; }
-    int putSamples(double* samples, int count) override {
-        if (log->blocks.size() >= log->accept)
-            return 0;
-        log->blocks.emplace_back(samples, samples + count);
-        if (log->blocks.size() == 1)
-            log->events.push_back("put");
-        return count;
-    }
-    void PTT(bool on) override {
-        log->events.push_back(on ? "key" : "unkey");
-        if (pttDescriptor >= 0)
-            SerialLines::key(pttDescriptor, on);
-    }
-
-private:
-    Log* log;
-};
-
-class Window : public Kestro {
-public:
-    using Kestro::apply_settings;
-    using Kestro::process_txdata;
-
-    Input* createSink() override {
-        return probe != nullptr ? new ProbeSink(settings.SerialPort, probe) : Kestro::createSink();
-    }
-    CRxDisplay* display() { return findChild<CRxDisplay*>("RxDisplay"); }
-    CLedButton* button() { return findChild<CLedButton*>("RXTX"); }
-    CTxWindow* entry() { return findChild<CTxWindow*>("TxWindow"); }
-    FrequencySelect* txFreq() { return findChild<FrequencySelect*>("TxFreq"); }
-    QString message() { return statusBar()->findChildren<QLabel*>().at(0)->text(); }
-    BUTTONSTATUS state() { return button()->getstatus(); }
-    // Runs the transmit ticks until the transmission has ended.
-    void finish() {
-        for (int i = 0; i < 2000 && state() == STATUS_TRANSMITTING; ++i)
-            process_txdata();
-    }
-
-    ProbeSink::Log* probe = nullptr;
-};
-
-struct Request {
-    int descriptor;
-    unsigned long request;
-    int lines;
-    bool operator==(const Request& o) const {
-        return descriptor == o.descriptor && request == o.request && lines == o.lines;
-    }
-};
-std::vector<Request> requests;
-
-int recordRequest(int descriptor, unsigned long request, int* lines) {
-    requests.push_back({descriptor, request, *lines});
-    return 0;
-}
-
-// Sees every modem-control request instead of the system.
-class SeenLines {
-public:
-    SeenLines() : previous(SerialLines::setModemControl(recordRequest)) { requests.clear(); }
-    ~SeenLines() { SerialLines::setModemControl(previous); }
-
-private:
-    SerialLines::ModemControl previous;
-};
-
-constexpr int BothLines = TIOCM_DTR | TIOCM_RTS;
-
-// A pseudo terminal whose far end stands in for a serial PTT device.
-class Pty {
-public:
-    Pty() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
-            path = QString::fromLocal8Bit(ptsname(master));
-    }
-    ~Pty() {
-        if (master >= 0)
-            ::close(master);
-    }
-    int master = -1;
-    QString path;
-};
-
 int openDescriptors() {
     return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
@@ -166,22 +59,12 @@ QString decode(Mode mode, std::vector<double> audio) {
     audio.resize(audio.size() + Block, 0.0);
     ToolOptions options;
     options.mode = modeName(mode);
-    std::unique_ptr<CDemodulator> demodulator(makeDemodulator(options.mode, options));
-    QString text;
-    QObject::connect(demodulator.get(), &CDemodulator::newSymbol,
-                     [&text](char c) { text += QChar(static_cast<unsigned char>(c)); });
-    ReceiveLoop loop;
-    loop.add(demodulator.get(), ModemCatalog::usesDecimatedBlocks(mode));
-    loop.run(audio);
-    return text;
+    return receive(options, audio);
 }
 
 // The same text through a bare modulator of the mode, whole blocks, the last one zero-filled.
 std::vector<double> directTransmission(Mode mode, const QString& text) {
-    CTxBuffer buffer;
-    std::unique_ptr<CModulator> modulator(
-        ModemCatalog::createModulator(mode, 11025, 1000.0, &buffer));
-    std::vector<double> audio = runTransmission(modulator.get(), &buffer, textCodes(text));
+    std::vector<double> audio = transmit(modeName(mode), 1000.0, text);
     audio.resize((audio.size() + Block - 1) / Block * Block, 0.0);
     return audio;
 }
@@ -453,7 +336,8 @@ TEST_F(Transmit, PttDeviceMustBeASerialLineAndNeverHangsOrIsWritten) {
         if (c.opens) {
             EXPECT_GE(settings.SerialPort, 0);
             EXPECT_EQ(settings.PTTDevice, c.device);
-            EXPECT_EQ(requests, (std::vector<Request>{{settings.SerialPort, TIOCMBIC, BothLines}}));
+            EXPECT_EQ(SeenLines::requests(),
+                      (std::vector<LineRequest>{{settings.SerialPort, TIOCMBIC, BothLines}}));
             // Applying again reopens without keeping the old descriptor.
             const int open = openDescriptors();
             w->apply_settings();
@@ -462,7 +346,7 @@ TEST_F(Transmit, PttDeviceMustBeASerialLineAndNeverHangsOrIsWritten) {
         } else {
             EXPECT_EQ(settings.SerialPort, -1);
             EXPECT_EQ(settings.PTTDevice, "None");
-            EXPECT_TRUE(requests.empty());
+            EXPECT_TRUE(SeenLines::requests().empty());
         }
         w.reset();
         EXPECT_EQ(openDescriptors(), descriptorsBefore);
@@ -499,9 +383,9 @@ TEST_F(Transmit, PttKeysAfterTheFirstBlockAndANewDeviceWaitsForTheEnd) {
     EXPECT_EQ(w.state(), STATUS_RECEIVING);
     const int now = settings.SerialPort;
     ASSERT_GE(now, 0);
-    EXPECT_EQ(requests, (std::vector<Request>{{old, TIOCMBIC, BothLines},
-                                              {old, TIOCMBIS, BothLines},
-                                              {old, TIOCMBIC, BothLines},
-                                              {now, TIOCMBIC, BothLines}}));
+    EXPECT_EQ(SeenLines::requests(), (std::vector<LineRequest>{{old, TIOCMBIC, BothLines},
+                                                               {old, TIOCMBIS, BothLines},
+                                                               {old, TIOCMBIC, BothLines},
+                                                               {now, TIOCMBIC, BothLines}}));
     EXPECT_EQ(settings.PTTDevice, second.path);
 }
