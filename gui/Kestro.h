@@ -71,6 +71,8 @@ protected:
     void selectPTTDevice();
     // The sink of a new transmission, as settings ask for.
     virtual Input* createSink();
+    bool read_config();
+    void save_config();
 
 private:
     void createActions();

@@ -235,7 +235,7 @@ TEST(WaveDemo, MissingOrUnnamedFileIsRefused) {
 }
 
 TEST(WaveDemo, AsSinkTakesEveryBlockAndWritesNothing) {
-    TempHome home;
+    TempHome home(TempHome::WithoutConfig);
     WaveInput sink(-1);
     QString message;
     ASSERT_TRUE(sink.open_Device_write(&message));
