@@ -28,25 +28,10 @@
 #include <unistd.h>
 
 namespace {
-constexpr int TxSampleRate = 11025;
-constexpr int TxBlockSize = 4096;
+constexpr int TxBlockSize = ModemCatalog::BlockSize;
 constexpr int TxTick = 150; // ms
 // A sink that takes no block for this long has stopped; the transmission is given up.
 constexpr int SinkPatience = 3000; // ms
-
-QString transmitName(int mode) {
-    switch (mode) {
-    case QPSK:
-        return QStringLiteral("QPSK");
-    case RTTY:
-    case RTTY2:
-        return QStringLiteral("RTTY");
-    case MFSK16:
-        return QStringLiteral("MFSK16");
-    default:
-        return QStringLiteral("BPSK");
-    }
-}
 } // namespace
 
 void Kestro::startTx() {
@@ -68,11 +53,9 @@ void Kestro::startTx() {
     FrequencySelect* txFreq = TxDisplay->TxFreq;
     if (txFreq->State())
         txFreq->setFrequency(active->getRxFrequency());
-    Modulator = ModemCatalog::createModulator(mode, TxSampleRate, txFreq->getFrequency(), TxBuffer);
-    if (mode == RTTY || mode == RTTY2) {
-        if (void* extra = active->getParameter(PARAM_EXTRA))
-            Modulator->setParameter(PARAM_EXTRA, extra);
-    }
+    Modulator = ModemCatalog::createTransmitter(
+        mode, txFreq->getFrequency(), TxBuffer,
+        static_cast<const ExtraParameter*>(active->getParameter(PARAM_EXTRA)));
     delete Sound;
     Sound = createSink();
     if (settings.DemoMode)
@@ -99,7 +82,7 @@ void Kestro::startTx() {
     TxTimer->start(TxTick);
     button->setStatus(STATUS_TRANSMITTING);
     Sound->PTT(true);
-    MessageLabel->setText(tr("Transmitting ") + transmitName(mode));
+    MessageLabel->setText(tr("Transmitting ") + ModemCatalog::transmitName(mode));
     TxDisplay->TxWindow->setFocus();
     showSpectrum(false);
     settings.RxTxStatus = button->getstatus();
@@ -128,9 +111,10 @@ void Kestro::startRx() {
     if (RxDisplay->isReceiving() || RxDisplay->start_process_loop()) {
         button->setStatus(STATUS_RECEIVING);
         const CRxChannel* active = settings.ActiveChannel;
-        MessageLabel->setText(tr("Receiving ") + (active != nullptr
-                                                      ? modeName(active->getModulationType())
-                                                      : QString()));
+        MessageLabel->setText(tr("Receiving ") +
+                              (active != nullptr
+                                   ? ModemCatalog::receiveName(active->getModulationType())
+                                   : QString()));
     } else {
         button->setStatus(STATUS_IDLE);
     }

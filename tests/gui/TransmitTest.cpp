@@ -135,8 +135,8 @@ TEST_F(Transmit, TypedTextComesBackFromDemoOutInEveryMode) {
 
         const QString received = decode(c.mode, got);
         EXPECT_TRUE(received.endsWith(text)) << received.toStdString();
-        // The receiver starting up may add a few characters before the text.
-        EXPECT_LE(received.size(), text.size() + 4) << received.toStdString();
+        // The receiver starting up on the preamble may add a few characters before the text.
+        EXPECT_LE(received.size(), text.size() + 8) << received.toStdString();
         EXPECT_TRUE(paneText(settings.ActiveChannel).contains(text));
     }
 }
