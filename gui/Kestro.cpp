@@ -40,7 +40,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
         settings.setupDevices(PortAudioDeviceList());
     }
 
-    SaveParameters = new Parameter();
+    SaveParameters = std::make_unique<Parameter>();
 
     if (!read_config()) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Pelmora "),
@@ -50,10 +50,12 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
         box.exec();
     }
 
+    // Reading the configuration makes the font it names; the window keeps it from here on.
     if (settings.Font == nullptr) {
         settings.Font = new QFont(QApplication::font().family());
         settings.Font->setPixelSize(10);
     }
+    Font.reset(settings.Font);
     QApplication::setFont(*settings.Font);
 
     *SaveParameters = settings;
@@ -97,14 +99,17 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     languageChange();
     makeConnections();
 
-    TxBuffer = new CTxBuffer();
-    TxDisplay->TxWindow->setTxBuffer(TxBuffer);
+    TxBuffer = std::make_unique<CTxBuffer>();
+    TxDisplay->TxWindow->setTxBuffer(TxBuffer.get());
     TxTimer = new QTimer(this);
     connect(TxTimer, &QTimer::timeout, this, &Kestro::process_txdata);
 }
 
 Kestro::~Kestro() {
     releaseTransmitter();
+    // The record outlives the window; it must not keep the font that goes with it.
+    if (settings.Font == Font.get())
+        settings.Font = nullptr;
 }
 
 void Kestro::createActions() {

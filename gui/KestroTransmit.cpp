@@ -54,7 +54,7 @@ void Kestro::startTx() {
     if (txFreq->State())
         txFreq->setFrequency(active->getRxFrequency());
     Modulator = ModemCatalog::createTransmitter(
-        mode, txFreq->getFrequency(), TxBuffer,
+        mode, txFreq->getFrequency(), TxBuffer.get(),
         static_cast<const ExtraParameter*>(active->getParameter(PARAM_EXTRA)));
     delete Sound;
     Sound = createSink();
