@@ -6,6 +6,7 @@
 #include <vector>
 
 class CModulator;
+class ControlPanel;
 class CRxDisplay;
 class CTxBuffer;
 class Input;
@@ -75,7 +76,7 @@ private:
 
     CRxDisplay* RxDisplay = nullptr;
     QWidget* TxDisplay = nullptr;
-    QWidget* Control = nullptr;
+    ControlPanel* Control = nullptr;
     QMenuBar* MenuBar = nullptr;
     QMenu* FileMenu = nullptr;
     QMenu* SettingsMenu = nullptr;
