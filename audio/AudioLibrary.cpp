@@ -23,3 +23,10 @@ bool PortAudioDeviceList::deviceChannels(int index, int& maxInputChannels,
     maxOutputChannels = info->maxOutputChannels;
     return true;
 }
+
+QString PortAudioDeviceList::deviceName(int index) const {
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+    if (info == nullptr || info->name == nullptr)
+        return QString();
+    return QString::fromUtf8(info->name);
+}

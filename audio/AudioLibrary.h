@@ -15,6 +15,7 @@ class PortAudioDeviceList : public AudioDeviceList {
 public:
     int deviceCount() const override;
     bool deviceChannels(int index, int& maxInputChannels, int& maxOutputChannels) const override;
+    QString deviceName(int index) const override;
 };
 
 #endif

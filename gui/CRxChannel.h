@@ -3,6 +3,7 @@
 
 #include "ModemTypes.h"
 #include "QsoInfo.h"
+#include "ReceiveChannel.h"
 
 #include <QColor>
 #include <QObject>
@@ -15,7 +16,7 @@ class QWidget;
 
 // One receive channel: the demodulator of its mode feeding its own text pane, its id, the
 // contact record parked while another channel is active, and its place in the chain.
-class CRxChannel : public QObject {
+class CRxChannel : public QObject, public ReceiveChannel {
     Q_OBJECT
 public:
     // Makes the demodulator for a mode; tests put recording demodulators in its place.
@@ -30,10 +31,10 @@ public:
     void insertChannel(CRxChannel* channel);
     void changeChain(CRxChannel* channel) { NextChannel = channel; }
     void setPrevChannel(CRxChannel* channel) { PrevChannel = channel; }
-    CRxChannel* getNextChannel() const { return NextChannel; }
+    CRxChannel* getNextChannel() const override { return NextChannel; }
     void setGeometry(int x, int y, int w, int h);
-    void processInput(double* samples, double* spectrum);
-    Mode getModulationType() const { return ModulationType; }
+    void processInput(double* samples, double* spectrum) override;
+    Mode getModulationType() const override { return ModulationType; }
     int getID() const { return ID; }
     bool getAFC() const;
     int getSquelchValue() const;

@@ -6,11 +6,9 @@
 #include "CSound.h"
 #include "CSquelch.h"
 #include "CTrigger.h"
-#include "DecimatingFilter.h"
 #include "FrequencySelect.h"
 #include "MyTabBar.h"
 #include "Parameter.h"
-#include "PowerSpectrum.h"
 #include "TextInput.h"
 #include "WaveInput.h"
 
@@ -29,7 +27,6 @@ CRxDisplay::CRxDisplay(QWidget* parent, const char* name) : QFrame(parent) {
     TriggerBox = new CTrigger(this, "Trigger");
     SquelchBox = new CSquelch(this, "Squelch");
     Tabs = new MyTabBar(this);
-    Decimator = std::make_unique<DecimatingFilter>();
 
     const int id = Tabs->addTab(QStringLiteral("Rx 1"));
     FirstChannel = new CRxChannel(id, this, BPSK, 1000);
@@ -50,8 +47,7 @@ CRxDisplay::CRxDisplay(QWidget* parent, const char* name) : QFrame(parent) {
     connect(FirstChannel, &CRxChannel::Triggered, Tabs, &QTabBar::setCurrentIndex);
     trigger();
 
-    Spectrum = std::make_unique<PowerSpectrum>();
-    Spectrum->Init();
+    Chain.Init();
 }
 
 CRxDisplay::~CRxDisplay() {
@@ -90,7 +86,7 @@ bool CRxDisplay::start_process_loop() {
         else
             Source = new TextInput(-1);
     }
-    Decimator->Init();
+    Chain.ResetFilter();
     QString message;
     if (Source->open_Device_read(&message)) {
         RxTimer->start(settings.DemoMode ? DemoTick : SoundCardTick);
@@ -133,7 +129,6 @@ void CRxDisplay::process_rxdata() {
     if (Source == nullptr || settings.ActiveChannel == nullptr ||
         Source->getSamples(InputBuffer, BlockSize) == 0)
         return;
-    Decimator->Process(InputBuffer, DecimatedBuffer, BlockSize);
 
     CRxChannel* active = settings.ActiveChannel;
     showFrequency(active);
@@ -142,20 +137,10 @@ void CRxDisplay::process_rxdata() {
     active->setSquelch(SquelchBox->getSquelchState());
     active->setAFCWide(RxFreq->getAFCWide());
 
-    for (CRxChannel* c = FirstChannel; c != nullptr; c = c->getNextChannel()) {
-        const bool raw = CRxChannel::blockSizeFor(c->getModulationType()) == BlockSize;
-        c->processInput(raw ? InputBuffer : DecimatedBuffer, PowerSpectrumBins);
-    }
+    Chain.Process(InputBuffer, FirstChannel);
+    // A trigger during the feed may have made another channel active.
     emit new_IMD(settings.ActiveChannel->getIMD());
-
-    bool overload = false;
-    for (double sample : InputBuffer)
-        if (sample > OverloadLevel) {
-            overload = true;
-            break;
-        }
-    Spectrum->Compute(DecimatedBuffer, PowerSpectrumBins);
-    emit startPlotting(PowerSpectrumBins, overload);
+    emit startPlotting(Chain.spectrum(), Chain.overload());
 }
 
 void CRxDisplay::changeActiveRxWindow(int id) {

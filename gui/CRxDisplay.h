@@ -2,33 +2,29 @@
 #define KESTRO_CRXDISPLAY_H
 
 #include "ModemTypes.h"
+#include "ReceiveChain.h"
 
 #include <QColor>
 #include <QFrame>
 #include <QString>
-#include <memory>
 #include <vector>
 
 class CRecording;
 class CRxChannel;
 class CSquelch;
 class CTrigger;
-class DecimatingFilter;
 class FrequencySelect;
 class Input;
 class MyTabBar;
-class PowerSpectrum;
 class QTimer;
 
 // Upper panel of the main window: the receive controls, one tab per channel and the active
-// channel's pane. Its timer-paced tick reads a block from the source, decimates it, feeds
-// every channel and computes the spectrum for the display.
+// channel's pane. Its timer-paced tick reads a block from the source, keeps the active channel
+// and the controls in step, and runs the block through the receive chain.
 class CRxDisplay : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int BlockSize = 4096;
-    static constexpr int DecimatedSize = BlockSize / 2;
-    static constexpr double OverloadLevel = 0.77;
+    static constexpr int BlockSize = ReceiveChain::BlockSize;
     static constexpr int SoundCardTick = 160; // ms
     static constexpr int DemoTick = 350;      // ms
 
@@ -73,11 +69,9 @@ protected:
     Input* Source = nullptr;
     double InputBuffer[BlockSize] = {};
     CRxChannel* FirstChannel = nullptr;
-    std::unique_ptr<DecimatingFilter> Decimator;
-    double DecimatedBuffer[DecimatedSize] = {};
     QTimer* RxTimer;
-    double PowerSpectrumBins[DecimatedSize] = {}; // previous tick's spectrum until recomputed
-    std::unique_ptr<PowerSpectrum> Spectrum;
+    // Decimation, channel feed and spectrum of every tick.
+    ReceiveChain Chain;
 };
 
 #endif

@@ -2,25 +2,84 @@
 
 #include "Kestro.h"
 
+#include "AddRxWindow.h"
 #include "CRxChannel.h"
+#include "CRxDisplay.h"
 #include "ControlPanel.h"
+#include "FrequencySelect.h"
+#include "ModeMenu.h"
+#include "Palette.h"
 #include "Parameter.h"
 #include "SpectrumDisplay.h"
 
 #include <QAction>
+#include <QColorDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
 
-void Kestro::addRxWindow() {}
-void Kestro::chooseColor() {}
+void Kestro::addRxWindow() {
+    AddRxWindow dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int n = settings.NumberOfRxChannels;
+    // Colours restored from the configuration file are kept; missing ones come from the
+    // palette, so that entry n exists whatever the list held.
+    while (ChannelColors.size() <= std::size_t(n))
+        ChannelColors.push_back(color[(51 * ChannelColors.size()) % 256]);
+    RxDisplay->addRxWindow(dialog.Frequency->value(), Mode(dialog.RxMode->currentRow()),
+                           dialog.TitleText->text());
+    CRxChannel* active = settings.ActiveChannel;
+    active->setWindowColor(ChannelColors[std::size_t(n)]);
+    settings.NumberOfRxChannels = n + 1;
+    RxDisplay->RxFreq->setAFCWide(active->getAFCWide());
+}
+
+void Kestro::chooseColor() {
+    CRxChannel* active = settings.ActiveChannel;
+    if (active == nullptr)
+        return;
+    const std::size_t id = std::size_t(active->getID());
+    const QColor initial = id < ChannelColors.size() ? ChannelColors[id] : QColor();
+    const QColor chosen = QColorDialog::getColor(initial, this);
+    // The dialog ran modally: the receive loop may have gone on, but not the shut-down.
+    if (!chosen.isValid() || settings.ActiveChannel == nullptr)
+        return;
+    active->setWindowColor(chosen);
+    while (ChannelColors.size() <= id)
+        ChannelColors.push_back(color[(51 * ChannelColors.size()) % 256]);
+    ChannelColors[id] = chosen;
+    RxDisplay->repaint();
+}
+
 void Kestro::setRxMode() {
-    // A new demodulator brings its own phase values; the old ones went with the old one.
-    if (settings.ActiveChannel != nullptr)
-        Control->Spectrum->setPhasePointer(settings.ActiveChannel->getPhasePointer());
+    // The dialog shows this channel's mode and options and its answer goes to the same
+    // channel, even if a trigger makes another one active meanwhile.
+    CRxChannel* channel = settings.ActiveChannel;
+    if (channel == nullptr)
+        return;
+    ModeMenu dialog(channel->getModulationType());
+    if (auto* options = static_cast<ExtraParameter*>(channel->getParameter(PARAM_EXTRA)))
+        dialog.setParameter(*options);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int row = dialog.RxMode->currentRow();
+    if (row >= 0)
+        channel->setMode(Mode(row));
+    // The old demodulator took its phase values with it.
+    if (channel == settings.ActiveChannel)
+        Control->Spectrum->setPhasePointer(channel->getPhasePointer());
+    ExtraParameter options = dialog.getParameter();
+    channel->setParameter(PARAM_EXTRA, &options);
 }
 
 void Kestro::setChannelParams() {
     CRxChannel* active = settings.ActiveChannel;
     Control->Spectrum->setPhasePointer(active != nullptr ? active->getPhasePointer() : nullptr);
     disconnect(Clear_Rx_Window, &QAction::triggered, nullptr, nullptr);
-    if (active != nullptr)
-        connect(Clear_Rx_Window, &QAction::triggered, active, &CRxChannel::clearRxWindow);
+    if (active == nullptr)
+        return;
+    connect(Clear_Rx_Window, &QAction::triggered, active, &CRxChannel::clearRxWindow);
+    MessageLabel->setText(tr("Receiving ") + modeName(active->getModulationType()));
 }

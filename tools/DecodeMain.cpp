@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     ReceiveLoop loop;
-    loop.add(demodulator.get(), modeUsesDecimated(options.mode));
+    loop.add(demodulator.get(), modeNamed(options.mode));
     loop.run(samples);
     return 0;
 }

@@ -35,9 +35,9 @@ ExtraParameter extraFrom(const ToolOptions& options) {
 
 } // namespace
 
-bool modeUsesDecimated(const QString& mode) {
+Mode modeNamed(const QString& mode) {
     const ModeEntry* entry = find(mode);
-    return entry != nullptr && ModemCatalog::usesDecimatedBlocks(entry->mode);
+    return entry != nullptr ? entry->mode : BPSK;
 }
 
 bool isKnownMode(const QString& mode) {

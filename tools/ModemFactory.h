@@ -1,6 +1,7 @@
 #ifndef KESTRO_MODEMFACTORY_H
 #define KESTRO_MODEMFACTORY_H
 
+#include "ModemTypes.h"
 #include "ToolOptions.h"
 
 #include <QString>
@@ -14,8 +15,8 @@ class CTxBuffer;
 constexpr int ToolSampleRate = 11025;
 constexpr int ToolBlockSize = 4096;
 
-// True for the modes whose demodulator takes the decimated (2048-sample) block.
-bool modeUsesDecimated(const QString& mode);
+// The mode of a name, in any case; an unknown name is served like BPSK.
+Mode modeNamed(const QString& mode);
 bool isKnownMode(const QString& mode);
 QStringList knownModes();
 

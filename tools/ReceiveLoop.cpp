@@ -1,28 +1,39 @@
 #include "ReceiveLoop.h"
 
 #include "CDemodulator.h"
+#include "ReceiveChannel.h"
 
 #include <algorithm>
 
+class ReceiveLoop::Channel : public ReceiveChannel {
+public:
+    Channel(CDemodulator* demodulator, Mode mode) : Demodulator(demodulator), ModeServed(mode) {}
+    Mode getModulationType() const override { return ModeServed; }
+    void processInput(double* samples, double* spectrum) override {
+        Demodulator->ProcessInput(samples, spectrum);
+    }
+    ReceiveChannel* getNextChannel() const override { return Next; }
+
+    CDemodulator* Demodulator;
+    Mode ModeServed;
+    Channel* Next = nullptr;
+};
+
 ReceiveLoop::ReceiveLoop() {
-    Filter.Init();
-    Spectrum.Init();
+    Chain.Init();
 }
 
-void ReceiveLoop::add(CDemodulator* demodulator, bool decimated) {
-    Channels.push_back({demodulator, decimated});
+ReceiveLoop::~ReceiveLoop() = default;
+
+void ReceiveLoop::add(CDemodulator* demodulator, Mode mode) {
+    Channels.push_back(std::make_unique<Channel>(demodulator, mode));
+    if (Channels.size() > 1)
+        Channels[Channels.size() - 2]->Next = Channels.back().get();
 }
 
 void ReceiveLoop::processBlock(const double* samples) {
     std::copy(samples, samples + BlockSize, Input);
-    Filter.Process(Input, Decimated, BlockSize);
-    // ProcessInput takes a writable spectrum: each channel gets a copy of the kept one.
-    const double* bins = Spectrum.bins();
-    for (const Channel& channel : Channels) {
-        std::copy(bins, bins + PowerSpectrum::Size, PreviousSpectrum);
-        channel.demodulator->ProcessInput(channel.decimated ? Decimated : Input, PreviousSpectrum);
-    }
-    Spectrum.Compute(Decimated);
+    Chain.Process(Input, Channels.empty() ? nullptr : Channels.front().get());
 }
 
 void ReceiveLoop::run(const std::vector<double>& samples) {

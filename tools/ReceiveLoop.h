@@ -1,42 +1,34 @@
 #ifndef KESTRO_RECEIVELOOP_H
 #define KESTRO_RECEIVELOOP_H
 
-#include "DecimatingFilter.h"
-#include "PowerSpectrum.h"
+#include "ModemTypes.h"
+#include "ReceiveChain.h"
 
+#include <memory>
 #include <vector>
 
 class CDemodulator;
 
-// Runs blocks of 4096 samples through demodulators as reception does: decimate by 2, hand
-// each demodulator its block and the previous block's power spectrum, then compute the
-// spectrum of this block.
+// Runs a recording through demodulators in blocks as reception does.
 class ReceiveLoop {
 public:
-    static constexpr int BlockSize = 4096;
+    static constexpr int BlockSize = ReceiveChain::BlockSize;
 
     ReceiveLoop();
+    ~ReceiveLoop();
 
-    // demodulator is lent; decimated selects the 2048-sample block (PSK modes).
-    void add(CDemodulator* demodulator, bool decimated);
+    // demodulator is lent; its mode picks the block it is fed.
+    void add(CDemodulator* demodulator, Mode mode);
     void processBlock(const double* samples);
     // Whole recording in blocks; a partial last block is completed with zeros.
     void run(const std::vector<double>& samples);
 
-    const double* spectrum() const { return Spectrum.bins(); }
-
 private:
-    struct Channel {
-        CDemodulator* demodulator;
-        bool decimated;
-    };
+    class Channel;
 
-    DecimatingFilter Filter;
-    PowerSpectrum Spectrum;
-    std::vector<Channel> Channels;
+    ReceiveChain Chain;
+    std::vector<std::unique_ptr<Channel>> Channels;
     double Input[BlockSize] = {};
-    double Decimated[BlockSize / 2] = {};
-    double PreviousSpectrum[PowerSpectrum::Size] = {};
 };
 
 #endif

@@ -1,8 +1,10 @@
 // The sound card class through the real audio library on ALSA file devices over the null
 // device: capture reads a file, playback writes one, both as fast as the library runs.
+#include "AudioLibrary.h"
 #include "AudioTestHome.h"
 #include "CSound.h"
 #include "DeviceVolume.h"
+#include "Parameter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +78,26 @@ int deviceOrFail(const char* name) {
     return id;
 }
 } // namespace
+
+TEST(SoundOnAlsaFile, DeviceListNamesEveryListedDeviceAsTheLibraryDoes) {
+    const PortAudioDeviceList devices;
+    const int capture = deviceOrFail("kestro_capture");
+    EXPECT_EQ(devices.deviceName(capture), "kestro_capture");
+    EXPECT_EQ(devices.deviceName(deviceOrFail("kestro_playback")), "kestro_playback");
+    EXPECT_TRUE(devices.deviceName(devices.deviceCount()).isEmpty());
+    EXPECT_TRUE(devices.deviceName(-1).isEmpty());
+
+    Parameter p;
+    p.SoundAvailable = 1;
+    p.setupDevices(devices);
+    bool listed = false;
+    for (int i = 0; i < p.NumberOfInputDevices; ++i) {
+        const int id = p.InputDeviceIds[i];
+        EXPECT_EQ(devices.deviceName(id), QString::fromUtf8(Pa_GetDeviceInfo(id)->name));
+        listed = listed || id == capture;
+    }
+    EXPECT_TRUE(listed) << "kestro_capture is not among the input devices";
+}
 
 TEST(SoundOnAlsaFile, CapturedBlocksAreTheFilesLeftChannelInOrder) {
     selectInputDevice(deviceOrFail("kestro_capture"));

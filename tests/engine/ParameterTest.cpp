@@ -1,5 +1,5 @@
 #include "Parameter.h"
-#include "AudioDeviceList.h"
+#include "FakeDeviceList.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -7,23 +7,14 @@
 
 namespace {
 
-// Devices as (input channels, output channels); a negative input count stands for a device
-// the library has no description for.
-class FakeDevices : public AudioDeviceList {
-public:
-    explicit FakeDevices(std::vector<std::pair<int, int>> d) : Devices(std::move(d)) {}
-    int deviceCount() const override { return static_cast<int>(Devices.size()); }
-    bool deviceChannels(int index, int& in, int& out) const override {
-        if (Devices[index].first < 0)
-            return false;
-        in = Devices[index].first;
-        out = Devices[index].second;
-        return true;
-    }
-
-private:
-    std::vector<std::pair<int, int>> Devices;
-};
+// Devices as (input channels, output channels), named "dev0", "dev1", ...; a negative input
+// count stands for a device the library has no description for.
+FakeDeviceList FakeDevices(const std::vector<std::pair<int, int>>& counts) {
+    std::vector<FakeDeviceList::Device> devices;
+    for (const auto& [in, out] : counts)
+        devices.push_back({QStringLiteral("dev%1").arg(devices.size()), in, out});
+    return FakeDeviceList(devices);
+}
 
 std::vector<int> ids(const std::shared_ptr<int[]>& list, int n) {
     std::vector<int> v;

@@ -113,7 +113,7 @@ TEST(PskLoopback, CleanIdleGivesAFiniteLowIntermodulationFigure) {
     std::unique_ptr<CDemodulator> demodulator(makeDemodulator("BPSK", options));
     ASSERT_TRUE(demodulator);
     ReceiveLoop loop;
-    loop.add(demodulator.get(), true);
+    loop.add(demodulator.get(), BPSK);
     loop.run(audio);
     EXPECT_TRUE(std::isfinite(demodulator->getIMD()));
     EXPECT_LT(demodulator->getIMD(), -20.0f);

@@ -1,0 +1,261 @@
+#include "QSOData.h"
+
+#include "AdifRecord.h"
+#include "Clock.h"
+#include "FocusLineEdit.h"
+#include "Parameter.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QDateTime utcNow() {
+    return Clock::now().addSecs(qint64(settings.Timeoffset) * 3600);
+}
+
+// Appends the whole record or nothing: a short write is cut off again so that the log
+// never ends in half a contact.
+bool appendToLog(const QString& path, const QByteArray& record, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        *error = file.errorString();
+        return false;
+    }
+    const qint64 before = file.size();
+    if (file.write(record) != record.size() || !file.flush()) {
+        *error = file.errorString();
+        if (!file.isSequential())
+            file.resize(before);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// In focus order; Save commits all of them but the name.
+const QSOData::Field QSOData::Fields[9] = {
+    {&QSOData::RemoteCallsign, &QsoInfo::RemoteCallsign, &QSOData::Callsignchanged},
+    {&QSOData::OPName, &QsoInfo::Name, &QSOData::Namechanged},
+    {&QSOData::QTHName, &QsoInfo::QTH, &QSOData::QTHchanged},
+    {&QSOData::Loc, &QsoInfo::Locator, &QSOData::Locatorchanged},
+    {&QSOData::QSOFrequency, &QsoInfo::Frequency, &QSOData::Frequencychanged},
+    {&QSOData::HisRST, &QsoInfo::HisRST, &QSOData::HisRSTchanged},
+    {&QSOData::MineRST, &QsoInfo::MyRST, &QSOData::MyRSTchanged},
+    {&QSOData::QsoDate, &QsoInfo::Date, &QSOData::Datechanged},
+    {&QSOData::QSOTime, &QsoInfo::Time, &QSOData::Timechanged},
+};
+
+QSOData::QSOData(QWidget* parent, const char* name) : QGroupBox(parent) {
+    setObjectName(name != nullptr ? QString::fromLatin1(name) : QStringLiteral("QSOData"));
+    setAlignment(Qt::AlignHCenter);
+    setMinimumSize(200, 190);
+    setMaximumSize(250, 200);
+    resize(QSize(250, 200).expandedTo(minimumSizeHint()));
+
+    auto label = [this](const char* objectName, int x, int y, int w, int h) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(objectName));
+        l->setGeometry(x, y, w, h);
+        return l;
+    };
+    auto edit = [this](const char* objectName, int x, int y, int w, int h) {
+        auto* e = new FocusLineEdit(this);
+        e->setObjectName(QString::fromLatin1(objectName));
+        e->setGeometry(x, y, w, h);
+        return e;
+    };
+    auto line = [this](const char* objectName, int y) {
+        auto* f = new QFrame(this);
+        f->setObjectName(QString::fromLatin1(objectName));
+        f->setFrameShape(QFrame::HLine);
+        f->setFrameShadow(QFrame::Sunken);
+        f->setGeometry(1, y, 255, 5);
+        return f;
+    };
+    auto button = [this](const char* objectName, int x, int y, int w, int h) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(objectName));
+        b->setGeometry(x, y, w, h);
+        return b;
+    };
+
+    RemoteCall = label("RemoteCall", 10, 18, 50, 15);
+    RemoteCallsign = edit("RemoteCallsign", 75, 18, 165, 15);
+    Name = label("Name", 10, 35, 50, 16);
+    OPName = edit("OPName", 75, 35, 165, 15);
+    line3 = line("line3", 52);
+    QTH = label("QTH", 10, 56, 33, 16);
+    QTHName = edit("QTHName", 75, 56, 165, 15);
+    Locator = label("Locator", 10, 75, 50, 15);
+    Loc = edit("Loc", 75, 75, 165, 15);
+    line5 = line("line5", 93);
+    Frequency = label("Frequency", 10, 97, 70, 15);
+    QSOFrequency = edit("QSOFrequency", 105, 97, 100, 15);
+    line4 = line("line4", 115);
+    His = label("His", 5, 120, 55, 15);
+    HisRST = edit("HisRST", 73, 120, 50, 15);
+    Mine = label("Mine", 130, 120, 60, 15);
+    MineRST = edit("MineRST", 185, 120, 50, 15);
+    Date = label("Date", 5, 140, 35, 15);
+    QsoDate = edit("QsoDate", 45, 140, 80, 15);
+    Time = label("Time", 135, 140, 40, 15);
+    QSOTime = edit("QSOTime", 185, 140, 50, 15);
+    Save = button("Save", 10, 170, 61, 30);
+    Refresh = button("Refresh", 95, 170, 67, 29);
+    Clear = button("Clear", 180, 170, 60, 30);
+
+    languageChange();
+
+    for (const Field& f : Fields) {
+        FocusLineEdit* e = this->*f.edit;
+        connect(e, &QLineEdit::returnPressed, this, f.slot);
+        connect(e, &FocusLineEdit::lostFocus, this, f.slot);
+    }
+    connect(Clear, &QPushButton::clicked, this, &QSOData::clear);
+    connect(Refresh, &QPushButton::clicked, this, &QSOData::refreshDateTime);
+    connect(Save, &QPushButton::clicked, this, &QSOData::save);
+
+    QWidget* previous = nullptr;
+    for (const Field& f : Fields) {
+        if (previous != nullptr)
+            setTabOrder(previous, this->*f.edit);
+        previous = this->*f.edit;
+    }
+    setTabOrder(previous, Save);
+    setTabOrder(Save, Refresh);
+    setTabOrder(Refresh, Clear);
+
+    init();
+}
+
+QSOData::~QSOData() {
+    // An edit losing its focus while the form is taken apart must not reach it.
+    for (const Field& f : Fields)
+        (this->*f.edit)->disconnect(this);
+}
+
+void QSOData::languageChange() {
+    setTitle(tr("QSOData"));
+    setWindowTitle(tr("QSOData"));
+    RemoteCall->setText(tr("Callsign"));
+    Name->setText(tr("Name"));
+    QTH->setText(tr("QTH"));
+    Locator->setText(tr("Locator"));
+    Frequency->setText(tr("Frequency"));
+    His->setText(tr("His RST"));
+    Mine->setText(tr("My RST"));
+    Date->setText(tr("Date"));
+    Time->setText(tr("Time"));
+    Save->setText(tr("Save"));
+    Refresh->setText(tr("Refresh"));
+    Clear->setText(tr("Clear"));
+}
+
+void QSOData::init() {
+    Qso = QsoInfo();
+    QsoSaved = false;
+    if (settings.CurrentQso)
+        Qso = *settings.CurrentQso;
+    for (const Field& f : Fields)
+        (this->*f.edit)->setText(Qso.*f.value);
+}
+
+void QSOData::clear() {
+    Qso = QsoInfo();
+    if (settings.CurrentQso)
+        *settings.CurrentQso = Qso;
+    init();
+}
+
+void QSOData::commit(FocusLineEdit* edit, QString QsoInfo::*value) {
+    QsoSaved = false;
+    QString text = edit->text();
+    if (text.isNull())
+        text = QStringLiteral("");
+    Qso.*value = text;
+    if (settings.CurrentQso)
+        (*settings.CurrentQso).*value = text;
+}
+
+void QSOData::Callsignchanged() {
+    commit(RemoteCallsign, &QsoInfo::RemoteCallsign);
+}
+
+void QSOData::Namechanged() {
+    commit(OPName, &QsoInfo::Name);
+}
+
+void QSOData::QTHchanged() {
+    commit(QTHName, &QsoInfo::QTH);
+}
+
+void QSOData::Locatorchanged() {
+    commit(Loc, &QsoInfo::Locator);
+}
+
+void QSOData::Frequencychanged() {
+    commit(QSOFrequency, &QsoInfo::Frequency);
+}
+
+void QSOData::HisRSTchanged() {
+    commit(HisRST, &QsoInfo::HisRST);
+}
+
+void QSOData::MyRSTchanged() {
+    commit(MineRST, &QsoInfo::MyRST);
+}
+
+void QSOData::Datechanged() {
+    commit(QsoDate, &QsoInfo::Date);
+}
+
+void QSOData::Timechanged() {
+    commit(QSOTime, &QsoInfo::Time);
+}
+
+void QSOData::refreshDateTime() {
+    QsoSaved = false;
+    const QDateTime t = utcNow();
+    Qso.Time = t.toString(QStringLiteral("h:mm"));
+    Qso.Date = t.toString(QStringLiteral("d.MM.yyyy"));
+    QsoDate->setText(Qso.Date);
+    QSOTime->setText(Qso.Time);
+    if (settings.CurrentQso) {
+        settings.CurrentQso->Time = Qso.Time;
+        settings.CurrentQso->Date = Qso.Date;
+    }
+}
+
+void QSOData::warn(const QString& text) {
+    QMessageBox::warning(this, QStringLiteral("Kestro"), text);
+}
+
+void QSOData::save() {
+    if (settings.QsoFile.isEmpty() || RemoteCallsign->text().isEmpty() || QsoSaved)
+        return;
+    for (const Field& f : Fields)
+        if (f.slot != &QSOData::Namechanged)
+            (this->*f.slot)();
+
+    if (!adifTime(Qso.Time)) {
+        warn(tr("The time \"%1\" is no time of day (h:mm); the contact is not saved.")
+                 .arg(Qso.Time));
+        return;
+    }
+    std::optional<int> mode;
+    if (settings.ActiveChannel != nullptr)
+        mode = ChannelMode;
+    const QByteArray record =
+        adifRecord(Qso, settings.Callsign, contactDate(Qso.Date, utcNow().date()), mode);
+    QString error;
+    if (!appendToLog(settings.QsoFile, record, &error)) {
+        warn(tr("The contact could not be saved to \"%1\": %2").arg(settings.QsoFile, error));
+        return;
+    }
+    QsoSaved = true;
+}
