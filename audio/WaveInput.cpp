@@ -1,28 +1,21 @@
 #include "WaveInput.h"
 
+#include "WavFile.h"
+
 #include <QCoreApplication>
 #include <QString>
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <limits>
 
 namespace {
-constexpr int HeaderSize = 44;
-constexpr int BitsOffset = 34;
+// Where the samples start in a canonical header.
+constexpr off_t CanonicalDataStart = 44;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("WaveInput", text);
 }
-
-// True when the four bytes at `offset` were read; `word` gets them.
-bool readWord(DemoFile& file, off_t offset, char (&word)[4]) {
-    return file.readAt(offset, word, 4) == 4;
-}
 } // namespace
 
 WaveInput::WaveInput(int pttDescriptor)
-    : Input(pttDescriptor), dataStart(HeaderSize), eightBit(0) {}
+    : Input(pttDescriptor), dataStart(CanonicalDataStart), eightBit(0) {}
 
 WaveInput::~WaveInput() = default;
 
@@ -36,46 +29,47 @@ bool WaveInput::open_Device_read(QString* message) {
     if (!file.open("WaveInput", message))
         return false;
     const QString& name = file.name();
-    char word[4];
-    if (!readWord(file, 0, word))
+    const auto readAt = [this](qint64 offset, char* dest, qint64 count) {
+        return qint64(file.readAt(off_t(offset), dest, std::size_t(count)));
+    };
+    WavFile::Layout layout;
+    switch (WavFile::walk(readAt, file.size(), &layout)) {
+    case WavFile::Fault::None:
+        break;
+    case WavFile::Fault::ShortHeader:
         return refuse(message, tr("Header mismatch"));
-    if (std::memcmp(word, "RIFF", 4) != 0)
+    case WavFile::Fault::NotRiff:
         return refuse(message, name + tr(" is not a RIFF File\n"));
-    if (!readWord(file, 8, word))
+    case WavFile::Fault::ShortSubType:
         return refuse(message, tr("SubType mismatch\n"));
-    if (std::memcmp(word, "WAVE", 4) != 0)
+    case WavFile::Fault::NotWave:
         return refuse(message, name + tr(" is not a WAVE File\n"));
-    unsigned char rateBytes[4] = {};
-    file.readAt(24, reinterpret_cast<char*>(rateBytes), 4);
-    // Unsigned: a top byte of 128 or more shifted into an int's sign bit is undefined.
-    const std::uint32_t named = std::uint32_t(rateBytes[0]) | std::uint32_t(rateBytes[1]) << 8 |
-                                std::uint32_t(rateBytes[2]) << 16 |
-                                std::uint32_t(rateBytes[3]) << 24;
-    rate = int(std::min<std::uint32_t>(named, std::numeric_limits<int>::max()));
-    char bits = 0;
-    file.readAt(BitsOffset, &bits, 1);
-    eightBit = bits == 8 ? 1 : 0;
-    if (!readWord(file, 36, word) || std::memcmp(word, "data", 4) != 0)
+    case WavFile::Fault::NoData:
         return refuse(message, tr("No data found\n"));
+    }
+    rate = layout.sampleRate;
+    eightBit = layout.bitsPerSample == 8 ? 1 : 0;
     // Other sample widths would play as noise.
-    if (bits != 8 && bits != 16)
+    if (layout.bitsPerSample != 8 && layout.bitsPerSample != 16)
         return refuse(message, name + tr(" has neither 8-bit nor 16-bit samples\n"));
-    dataStart = HeaderSize;
-    if (file.size() < dataStart + (eightBit ? 1 : 2))
+    const off_t width = eightBit ? 1 : 2;
+    dataStart = off_t(layout.dataStart);
+    // A trailing odd byte of a 16-bit file is no sample.
+    dataEnd = dataStart + off_t(layout.dataBytes) / width * width;
+    if (dataEnd == dataStart)
         return refuse(message, name + tr(" holds no samples\n"));
     file.seek(dataStart);
+    position = dataStart;
     return true;
 }
 
 bool WaveInput::readSample(double* sample) {
     unsigned char bytes[2];
     const std::size_t width = eightBit ? 1 : 2;
-    if (file.read(reinterpret_cast<char*>(bytes), width) != width)
+    if (position >= dataEnd || file.read(reinterpret_cast<char*>(bytes), width) != width)
         return false;
-    if (eightBit)
-        *sample = (bytes[0] - 128) / 128.0;
-    else
-        *sample = static_cast<int16_t>(bytes[0] | bytes[1] << 8) / 32767.0;
+    position += off_t(width);
+    *sample = WavFile::sample(bytes, eightBit != 0);
     return true;
 }
 
@@ -87,7 +81,7 @@ int WaveInput::getSamples(double* samples, int count) {
             continue;
         if (!looping)
             return i;
-        // A trailing odd byte is skipped by going back to the first sample.
+        position = dataStart;
         if (!file.seek(dataStart) || !readSample(&samples[i]))
             return 0;
     }

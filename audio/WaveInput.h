@@ -27,7 +27,9 @@ private:
     bool refuse(QString* message, const QString& text);
     bool readSample(double* sample);
 
-    int dataStart;
+    off_t dataStart;
+    off_t dataEnd = 0; // offset after the last whole sample
+    off_t position = 0;
     int eightBit;
     DemoFile file;
     bool looping = true;

@@ -9,6 +9,8 @@ namespace Clock {
 QDateTime now();
 // An empty function restores the system clock.
 void setSource(std::function<QDateTime()> source);
+// Whole hours that added to the local time give UTC, from the zone of now().
+int hoursToUtc();
 } // namespace Clock
 
 #endif

@@ -1,12 +1,17 @@
 #include "RTTY2Demodulator.h"
 
-#include "BaudotTables.h"
-#include "ExtraParameterAccess.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// Start bit: the first space value is dropped at the edge, so ten more fill the bit; eight
+// of them (two lost to the ramps at either end) make a start bit.
+constexpr int StartValues = 10;
+constexpr int MinStartSpaces = 8;
+// From the end of the start bit's run to the first data bit filling the correlator: half
+// a bit, rounded up.
+constexpr int FirstDataOffset = 6;
 
 // ring[k] += x * table[k] for k < n.
 void accumulate(float* ring, const float* table, int n, float x) {
@@ -21,13 +26,12 @@ RTTY2Demodulator::RTTY2Demodulator() {
 }
 
 bool RTTY2Demodulator::Init(double SampleRate, int Size) {
-    State = 0;
+    FrameState = State::Idle;
     SampleIndex = 0;
     CurrentBlock = nullptr;
     FrameEnd = 0;
     StartSpaces = 0;
-    Quality = 0.0f;
-    PreviousQuality = 0.0f;
+    clearQuality();
     DecimationCounter = 1;
     DataBits = 5;
     Fs = SampleRate;
@@ -41,11 +45,11 @@ bool RTTY2Demodulator::Init(double SampleRate, int Size) {
     if (Fs <= 0.0 || BlockSize < 0)
         return false;
     RxFrequency = 1000.0;
-    computeTables();
+    retune();
     return true;
 }
 
-void RTTY2Demodulator::computeTables() {
+void RTTY2Demodulator::retune() {
     AccIndex = 0;
     const float lowerStep = static_cast<float>(2.0 * M_PI * RxFrequency / Fs);
     const float upperStep = static_cast<float>(2.0 * M_PI * (RxFrequency + Extra.spacing) / Fs);
@@ -62,31 +66,6 @@ void RTTY2Demodulator::computeTables() {
     LowerQ.fill(0.0f);
     UpperI.fill(0.0f);
     UpperQ.fill(0.0f);
-}
-
-void RTTY2Demodulator::setRxFrequency(double frequency) {
-    if (frequency == RxFrequency)
-        return;
-    RxFrequency = frequency;
-    computeTables();
-}
-
-int RTTY2Demodulator::getSquelchValue() {
-    return static_cast<int>(Quality * 100);
-}
-
-double RTTY2Demodulator::get2RxFrequency() {
-    return RxFrequency + Extra.spacing;
-}
-
-void RTTY2Demodulator::setParameter(RxTxParameterType type, void* value) {
-    const int spacing = Extra.spacing;
-    if (storeExtraParameter(Extra, type, value) && Extra.spacing != spacing)
-        computeTables();
-}
-
-void* RTTY2Demodulator::getParameter(RxTxParameterType type) {
-    return extraParameterAddress(Extra, type);
 }
 
 float RTTY2Demodulator::ProcessNextSample() {
@@ -136,6 +115,7 @@ void RTTY2Demodulator::ProcessInput(double* samples, double*) {
         if (Count == RingLength) {
             float maximum = 0.0f;
             float minimum = 0.0f;
+            // The newest bit is left out: it may still be the ramp of an edge.
             for (int i = 0; i < RingLength - BitValues; ++i) {
                 maximum = std::max(maximum, value(i));
                 minimum = std::min(minimum, value(i));
@@ -149,11 +129,11 @@ void RTTY2Demodulator::ProcessInput(double* samples, double*) {
 int RTTY2Demodulator::stopLength() const {
     switch (Extra.stopbits) {
     case 0:
-        return 11;
+        return BitValues;
     case 2:
-        return 22;
+        return 2 * BitValues;
     default:
-        return 16;
+        return BitValues + (BitValues + 1) / 2;
     }
 }
 
@@ -165,22 +145,22 @@ void RTTY2Demodulator::runFrames() {
     const int L = stopLength();
     const int h = L / 2;
     // A parity bit sits between the data bits and the stop bit; it is skipped.
-    const int stopStart = 5 * BitValues + (Extra.parity != 0 ? BitValues : 0);
+    const int stopStart = DataBits * BitValues + (Extra.parity != 0 ? BitValues : 0);
     while (Count == RingLength) {
-        switch (State) {
-        case 0: {
+        switch (FrameState) {
+        case State::Idle: {
             int n = 0;
             while (n < L && mark(n))
                 ++n;
             if (n == L) {
                 drop(L);
-                State = 1;
+                FrameState = State::StartEdge;
             } else {
                 drop(n + 1);
             }
             break;
         }
-        case 1: {
+        case State::StartEdge: {
             int n = 0;
             while (n < RingLength && mark(n))
                 ++n;
@@ -189,26 +169,26 @@ void RTTY2Demodulator::runFrames() {
                 Count = 0;
             } else {
                 drop(n + 1);
-                State = 2;
+                FrameState = State::StartBit;
             }
             break;
         }
-        case 2: {
+        case State::StartBit: {
             int s = 0;
-            while (s < 10 && space(s))
+            while (s < StartValues && space(s))
                 ++s;
             if (!space(0)) {
-                State = 1;
-            } else if (s >= 8) {
+                FrameState = State::StartEdge;
+            } else if (s >= MinStartSpaces) {
                 StartSpaces = s;
-                State = 5;
+                FrameState = State::StopBit;
             } else {
                 drop(s);
-                State = 1;
+                FrameState = State::StartEdge;
             }
             break;
         }
-        case 5: {
+        case State::StopBit: {
             const int s = StartSpaces;
             const int p = s + stopStart + h;
             int m = 0;
@@ -216,63 +196,43 @@ void RTTY2Demodulator::runFrames() {
                 ++m;
             if (m == h) {
                 FrameEnd = s + stopStart + 2 * h;
-                State = 3;
+                FrameState = State::DataBits;
             } else if (mark(p + m)) {
                 int k = 1;
                 while (k < 2 * (h - m) && mark(p + m + k))
                     ++k;
                 FrameEnd = p + m + k - 1;
-                State = 3;
-            } else if (s <= 9) {
+                FrameState = State::DataBits;
+            } else if (s < StartValues) {
                 drop(s);
-                State = 1;
+                FrameState = State::StartEdge;
             } else {
-                if (!squelched())
-                    emit newSymbol('_');
+                // A start bit of full length but no stop bit.
+                emitMarker("_");
                 FrameEnd = p + m;
-                State = 3;
+                FrameState = State::DataBits;
             }
             break;
         }
-        case 3: {
+        case State::DataBits: {
             const int s = StartSpaces;
             int code = 0;
-            for (int k = 0; s + 6 + BitValues * k < 61; ++k) {
-                const int i = s + 6 + BitValues * k;
+            for (int k = 0; k < DataBits; ++k) {
+                const int i = s + FirstDataOffset + BitValues * k;
                 CalcQuality(i);
                 if (mark(i))
                     code |= 1 << k;
             }
-            const int c = baudot_code(static_cast<char>(code));
-            if (c > 0 && !squelched())
-                emit newSymbol(static_cast<char>(c));
+            emitCode(code);
             drop(FrameEnd);
-            State = 1;
+            FrameState = State::StartEdge;
             break;
         }
-        default:
-            State = 0;
-            break;
         }
     }
 }
 
 void RTTY2Demodulator::CalcQuality(int i) {
     const int slot = (WriteIndex + i) % RingLength;
-    const float a = AmplitudeRing[slot];
-    const float r = SoftRing[slot];
-    PreviousQuality = Quality;
-    if (a > 0.5f)
-        Quality = 0.7f * Quality + 0.25f * PreviousQuality + 0.05f * std::fabs(r) / a;
-    else
-        Quality = 0.5f * Quality + 0.3f * PreviousQuality;
-}
-
-int RTTY2Demodulator::baudot_code(char code) {
-    return baudotDecode(code, Figures);
-}
-
-bool RTTY2Demodulator::squelched() const {
-    return Squelch && static_cast<unsigned>(static_cast<int>(Quality * 100)) <=
-                          static_cast<unsigned>(Threshold);
+    updateQuality(AmplitudeRing[slot], SoftRing[slot]);
 }

@@ -1,76 +1,70 @@
 #ifndef KESTRO_RTTY2DEMODULATOR_H
 #define KESTRO_RTTY2DEMODULATOR_H
 
-#include "CDemodulator.h"
+#include "RTTYReceiver.h"
 
 #include <array>
 
 // Second 45.45-baud Baudot receiver: correlates one bit length against both tones at
 // every sample, keeps a soft value every 22 samples for one frame and frames characters
 // in that ring with a slicer level taken from the ring itself.
-class RTTY2Demodulator : public CDemodulator {
+class RTTY2Demodulator : public RTTYReceiver {
     Q_OBJECT
 public:
     RTTY2Demodulator();
-    ~RTTY2Demodulator() override = default;
 
     bool Init(double SampleRate, int BlockSize) override;
     void ProcessInput(double* samples, double* spectrum) override;
-    int getSquelchValue() override;
-    double get2RxFrequency() override;
-    void setParameter(RxTxParameterType type, void* value) override;
-    void* getParameter(RxTxParameterType type) override;
-
-public slots:
-    void setRxFrequency(double frequency) override;
 
 private:
-    static constexpr int TableLength = 242;
-    static constexpr int RingLength = 110;
-    static constexpr int Decimation = 22;
-    static constexpr int BitValues = 11;
+    static constexpr int Decimation = 22;                      // samples per soft value
+    static constexpr int BitValues = 11;                       // soft values per bit
+    static constexpr int TableLength = Decimation * BitValues; // correlator length, 242
+    static constexpr int RingLength = 10 * BitValues;          // one frame of ten bits, 110
+
+    enum class State { Idle, StartEdge, StartBit, StopBit, DataBits };
 
     float ProcessNextSample();
     void CalcQuality(int i);
-    int baudot_code(char code);
-    void computeTables();
+    void retune() override;
     void runFrames();
     void drop(int k);
     float value(int i) const { return SoftRing[(WriteIndex + i) % RingLength]; }
     bool mark(int i) const { return value(i) > Level; }
     bool space(int i) const { return value(i) < Level; }
     int stopLength() const;
-    bool squelched() const;
 
-    // Tables hold the angle steps reversed so the correlator loops run forwards.
+    // Settings (the RTTY options are the base's Extra)
+    double Fs = 11025.0; // samples per second, from Init
+    int BlockSize = 0;   // samples per ProcessInput, from Init
+    int DataBits = 5;
+
+    // Derived values: cos and sin of the tone's phase step times j, stored reversed (entry
+    // TableLength - 1 - j) so the correlator loops run forwards.
     std::array<float, TableLength> LowerCos{};
     std::array<float, TableLength> LowerSin{};
     std::array<float, TableLength> UpperCos{};
     std::array<float, TableLength> UpperSin{};
+
+    // Running state
+    // Correlations in progress: slot s holds the one that started when AccIndex was s.
     std::array<float, TableLength> LowerI{};
     std::array<float, TableLength> LowerQ{};
     std::array<float, TableLength> UpperI{};
     std::array<float, TableLength> UpperQ{};
-    int AccIndex = 0;
-    std::array<float, RingLength> SoftRing{};
-    std::array<float, RingLength> AmplitudeRing{};
-    float Amplitude = 0.0f;
-    float Level = 0.0f;
-    int WriteIndex = 0;
-    int Count = 0;
-    int BlockSize = 0;
-    int SampleIndex = 0;
-    double* CurrentBlock = nullptr;
-    double Fs = 11025.0;
-    int Figures = 0;
-    int DataBits = 5;
-    int State = 0;
-    int FrameEnd = 0;
-    int StartSpaces = 0; // spaces measured in the start bit of the current frame
-    int DecimationCounter = 1;
-    float Quality = 0.0f;
-    float PreviousQuality = 0.0f;
-    ExtraParameter Extra;
+    int AccIndex = 0;                              // slot starting next, 0..TableLength-1
+    std::array<float, RingLength> SoftRing{};      // mark minus space amplitude, oldest first
+    std::array<float, RingLength> AmplitudeRing{}; // mark plus space amplitude of each value
+    float Amplitude = 0.0f;                        // of the correlation completed last
+    float Level = 0.0f;                            // slicer: mid-range of the ring when it filled
+    int WriteIndex = 0;                            // slot of the oldest value, 0..RingLength-1
+    int Count = 0;                                 // values in the ring, 0..RingLength
+    int DecimationCounter = 1;                     // 0 stores the next value, 0..Decimation-1
+    double* CurrentBlock = nullptr;                // block being demodulated
+    int SampleIndex = 0;                           // next sample of it, 0..BlockSize
+    State FrameState = State::Idle;
+    int StartSpaces = 0; // spaces measured in the start bit of the current frame, 8..10
+    int FrameEnd = 0;    // values to drop once the character is read
 };
 
 #endif

@@ -1,8 +1,5 @@
 #include "RTTYDemodulator.h"
 
-#include "BaudotTables.h"
-#include "ExtraParameterAccess.h"
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -10,6 +7,11 @@
 namespace {
 
 constexpr double Baud = 45.45;
+
+// Samples from the edge found to the judging of the start bit. The strongest bin turns to
+// space when about half the window holds space, half a bit after the edge; another half
+// bit, less this margin, judges the start bit just before it ends.
+constexpr int StartJudgeMargin = 10;
 
 int strongest(const std::vector<std::complex<float>>& bins) {
     int best = 0;
@@ -26,16 +28,13 @@ int strongest(const std::vector<std::complex<float>>& bins) {
 
 } // namespace
 
-RTTYDemodulator::RTTYDemodulator() = default;
-
 bool RTTYDemodulator::Init(double SampleRate, int Size) {
-    State = 0;
+    CharacterState = State::WaitMark;
     Ones = 0;
     ShiftRegister = 0;
     AfcVotes = 0;
     BitSamples = 0;
-    Quality = 0.0f;
-    PreviousQuality = 0.0f;
+    clearQuality();
     SampleIndex = 0;
     CurrentBlock = nullptr;
     BaudRate = static_cast<float>(Baud);
@@ -93,37 +92,12 @@ void RTTYDemodulator::binsFromWindow() {
     }
 }
 
-void RTTYDemodulator::setRxFrequency(double frequency) {
-    if (frequency == RxFrequency)
-        return;
-    RxFrequency = frequency;
-    retune();
-}
-
 void RTTYDemodulator::retune() {
     computeBins();
     // Bins rebuilt from the window rather than cleared: cleared bins against a full window
     // would subtract samples they never held.
     if (!Bins.empty())
         binsFromWindow();
-}
-
-int RTTYDemodulator::getSquelchValue() {
-    return static_cast<int>(Quality * 100);
-}
-
-double RTTYDemodulator::get2RxFrequency() {
-    return RxFrequency + Extra.spacing;
-}
-
-void RTTYDemodulator::setParameter(RxTxParameterType type, void* value) {
-    const int spacing = Extra.spacing;
-    if (storeExtraParameter(Extra, type, value) && Extra.spacing != spacing)
-        retune();
-}
-
-void* RTTYDemodulator::getParameter(RxTxParameterType type) {
-    return extraParameterAddress(Extra, type);
 }
 
 void RTTYDemodulator::slfft(float x) {
@@ -152,7 +126,7 @@ int RTTYDemodulator::ProcessNextSample() {
         return 0;
     }
     slfft(static_cast<float>(CurrentBlock[SampleIndex++]));
-    return markFor(strongest(Bins) < 4);
+    return markFor(strongest(Bins) < FirstUpperBin);
 }
 
 int RTTYDemodulator::get_next_bit(bool clear) {
@@ -164,12 +138,13 @@ int RTTYDemodulator::get_next_bit(bool clear) {
         slfft(static_cast<float>(CurrentBlock[SampleIndex++]));
         ++BitSamples;
     }
-    const bool lowerWins = std::abs(Bins[1]) > std::abs(Bins[5]);
+    const bool lowerWins = std::abs(Bins[LowerBin]) > std::abs(Bins[UpperBin]);
     if (AFC) {
         const int best = strongest(Bins);
-        if (best == 0 || best == 4)
+        // A neighbour below or above either tone votes the frequency down or up.
+        if (best == LowerBin - 1 || best == UpperBin - 1)
             --AfcVotes;
-        else if (best == 2 || best == 6)
+        else if (best == LowerBin + 1 || best == UpperBin + 1)
             ++AfcVotes;
     }
     CalcQuality();
@@ -181,27 +156,9 @@ int RTTYDemodulator::get_next_bit(bool clear) {
 }
 
 void RTTYDemodulator::CalcQuality() {
-    const float a = std::abs(Bins[1]);
-    const float b = std::abs(Bins[5]);
-    PreviousQuality = Quality;
-    if (a + b > 0.5f)
-        Quality = 0.7f * Quality + 0.25f * PreviousQuality + 0.05f * std::fabs(a - b) / (a + b);
-    else
-        Quality = 0.5f * Quality + 0.3f * PreviousQuality;
-}
-
-int RTTYDemodulator::baudot_code(char code) {
-    return baudotDecode(code, Figures);
-}
-
-bool RTTYDemodulator::squelched() const {
-    return Squelch && static_cast<unsigned>(static_cast<int>(Quality * 100)) <=
-                          static_cast<unsigned>(Threshold);
-}
-
-void RTTYDemodulator::emitText(const char* text) {
-    for (; *text != 0; ++text)
-        emit newSymbol(*text);
+    const float a = std::abs(Bins[LowerBin]);
+    const float b = std::abs(Bins[UpperBin]);
+    updateQuality(a + b, a - b);
 }
 
 void RTTYDemodulator::afcStep() {
@@ -218,35 +175,35 @@ void RTTYDemodulator::ProcessInput(double* samples, double*) {
     SampleIndex = 0;
     CurrentBlock = samples;
     while (SamplesLeft) {
-        switch (State) {
-        case 0:
+        switch (CharacterState) {
+        case State::WaitMark:
             if (ProcessNextSample() && SamplesLeft)
-                State = 1;
+                CharacterState = State::WaitStartEdge;
             break;
-        case 1:
+        case State::WaitStartEdge:
             // Running out of samples is no start edge.
             if (ProcessNextSample() == 0 && SamplesLeft) {
-                Counter = N / 2 - 10;
+                Counter = N / 2 - StartJudgeMargin;
                 CalcQuality();
-                State = 2;
+                CharacterState = State::StartBitCentre;
             }
             break;
-        case 2: {
+        case State::StartBitCentre: {
             const int bit = ProcessNextSample();
             if (!SamplesLeft || --Counter > 0)
                 break;
             if (bit) {
-                State = 1;
+                CharacterState = State::WaitStartEdge;
             } else {
                 CalcQuality();
                 AfcVotes = 0;
-                Counter = 5;
+                Counter = DataBits;
                 reset();
-                State = 4;
+                CharacterState = State::DataBits;
             }
             break;
         }
-        case 4: {
+        case State::DataBits: {
             const int bit = get_next_bit();
             if (!SamplesLeft)
                 break;
@@ -255,13 +212,11 @@ void RTTYDemodulator::ProcessInput(double* samples, double*) {
             if (--Counter > 0)
                 break;
             ShiftRegister >>= 8 - DataBits;
-            State = 5;
-            const int c = baudot_code(static_cast<char>(ShiftRegister));
-            if (c > 0 && !squelched())
-                emit newSymbol(static_cast<char>(c));
+            CharacterState = State::Parity;
+            emitCode(ShiftRegister);
             break;
         }
-        case 5:
+        case State::Parity:
             if (Extra.parity != 0) {
                 const int bit = get_next_bit();
                 if (!SamplesLeft)
@@ -271,14 +226,14 @@ void RTTYDemodulator::ProcessInput(double* samples, double*) {
                     // Odd parity wants an odd total including the parity bit.
                     const bool odd = Ones % 2 == 1;
                     if (Extra.parity == 1 ? !odd : odd)
-                        emitText("<P>");
+                        emitMarker("<P>");
                 }
             }
             Ones = 0;
             Counter = Extra.stopbits == 2 ? 2 : 1;
-            State = 6;
+            CharacterState = State::StopBit;
             break;
-        case 6: {
+        case State::StopBit: {
             // The stop bit stays in the detector: the edge search then starts on a full
             // window, so after a single stop bit the next start edge is found as late
             // as after a longer stop.
@@ -288,20 +243,16 @@ void RTTYDemodulator::ProcessInput(double* samples, double*) {
             --Counter;
             ShiftRegister = 0;
             if (bit) {
-                State = 0;
+                CharacterState = State::WaitMark;
             } else {
-                if (!squelched())
-                    emitText("<F>");
+                emitMarker("<F>");
                 reset();
-                Counter = 5;
-                State = 4;
+                Counter = DataBits;
+                CharacterState = State::DataBits;
             }
             afcStep();
             break;
         }
-        default:
-            State = 0;
-            break;
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "RTTYModulator.h"
 
-#include "BaudotTables.h"
 #include "CTxBuffer.h"
 #include "ExtraParameterAccess.h"
 
@@ -49,7 +48,7 @@ int RTTYModulator::CalcSignal(double* block, int n) {
     for (int i = 0; i < n; ++i) {
         if (SampleCount >= SamplesPerBit)
             CurrentBit = getNextBit();
-        if (Status == 2)
+        if (TxStatus == Status::Ended)
             return i == 0 ? 0 : -(i - 1);
         block[i] = calcNextSample(CurrentBit);
         ++SampleCount;
@@ -70,57 +69,58 @@ double RTTYModulator::calcNextSample(unsigned int bit) {
 
 unsigned int RTTYModulator::getNextBit() {
     SampleCount = 0;
-    if (Status == 0) {
+    if (TxStatus == Status::LeadIn) {
         if (BitCount == 0) {
             ++BitCount;
             return 1;
         }
-        FrameState = 0;
-        Status = 1;
+        FrameState = Frame::StartBit;
+        TxStatus = Status::Sending;
         CurrentCode = getChar();
         if (CurrentCode == TX_END) {
-            Status = 2;
+            TxStatus = Status::Ended;
             CurrentCode = 0;
         } else if (CurrentCode < 0) {
-            FrameState = 3;
+            FrameState = Frame::NextCharacter;
             CurrentCode = 0;
         }
         return 1;
     }
-    if (Status != 1)
+    if (TxStatus != Status::Sending)
         return 1;
     switch (FrameState) {
-    case 0:
-        FrameState = 1;
+    case Frame::StartBit:
+        FrameState = Frame::DataBits;
         BitCount = 0;
         return 0;
-    case 1: {
+    case Frame::DataBits: {
         const unsigned int bit = CurrentCode & 1;
         CurrentCode >>= 1;
         if (++BitCount >= static_cast<unsigned int>(DataBits))
-            FrameState = 2;
+            FrameState = Frame::StopBit;
         return bit;
     }
-    case 2:
-        FrameState = 3;
+    case Frame::StopBit:
+        FrameState = Frame::NextCharacter;
         SampleCount = stopSamples();
         return 1;
-    default: {
-        const int code = getChar();
-        if (code >= 0) {
-            CurrentCode = code;
-            FrameState = 1;
-            BitCount = 0;
-            return 0;
-        }
-        CurrentCode = 0;
-        if (code == TX_END)
-            Status = 2;
-        else
-            FrameState = 0;
-        return 1;
+    case Frame::NextCharacter:
+        break;
     }
+    const int code = getChar();
+    if (code >= 0) {
+        CurrentCode = code;
+        FrameState = Frame::DataBits;
+        BitCount = 0;
+        return 0;
     }
+    // Nothing queued: an idle mark bit, then a frame of code 0.
+    CurrentCode = 0;
+    if (code == TX_END)
+        TxStatus = Status::Ended;
+    else
+        FrameState = Frame::StartBit;
+    return 1;
 }
 
 int RTTYModulator::getChar() {

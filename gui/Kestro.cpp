@@ -43,6 +43,14 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     SaveParameters = new Parameter();
 
+    if (!read_config()) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Pelmora "),
+                        QStringLiteral("Kestro.config not found, using default values\n"
+                                       "File will be generated if you save the settings"),
+                        QMessageBox::Ok);
+        box.exec();
+    }
+
     if (settings.Font == nullptr) {
         settings.Font = new QFont(QApplication::font().family());
         settings.Font->setPixelSize(10);
@@ -302,6 +310,7 @@ void Kestro::Exit() {
     }
     stopReception();
     settings = *SaveParameters;
+    save_config();
     QApplication::quit();
 }
 

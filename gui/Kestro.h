@@ -66,6 +66,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void calculateSizeofComponents();
+    bool read_config();
+    void save_config();
 
 private:
     void createActions();

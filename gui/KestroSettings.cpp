@@ -1,8 +1,51 @@
-// Settings commands: demo file, general settings, font, and saving the settings.
+// Settings commands: demo file, general settings, font, and the configuration file.
 
 #include "Kestro.h"
 
-void Kestro::fileOpen() {}
+#include "Clock.h"
+#include "ConfigFile.h"
+#include "Parameter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+
+bool Kestro::read_config() {
+    // Without a stored offset the machine's own zone is the best first guess.
+    settings.Timeoffset = Clock::hoursToUtc();
+    return ConfigFile(*this, ChannelColors, {}).read();
+}
+
+void Kestro::save_config() {
+    ConfigFile(*this, ChannelColors, {}).write();
+}
+
+void Kestro::saveSettings() {
+    *SaveParameters = settings;
+    save_config();
+}
+
+void Kestro::fileOpen() {
+    const QString name = QFileDialog::getOpenFileName(
+        this, QString(), QString(), settings.DemoFileFilter[qBound(0, settings.DemoTypeNumber, 1)]);
+    if (!name.isEmpty())
+        settings.DemoFile = name;
+}
+
 void Kestro::generalSettings() {}
-void Kestro::FontSetup() {}
-void Kestro::saveSettings() {}
+
+void Kestro::FontSetup() {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font(), this);
+    if (!ok)
+        return;
+    // The saved parameters share this object, so the font survives File/Exit's restore.
+    if (settings.Font == nullptr)
+        settings.Font = new QFont(chosen);
+    settings.Font->setFamily(chosen.family());
+    if (chosen.pixelSize() > 0)
+        settings.Font->setPixelSize(chosen.pixelSize());
+    else
+        settings.Font->setPointSize(chosen.pointSize());
+    QApplication::setFont(chosen);
+}

@@ -148,6 +148,23 @@ TEST(WaveDemo, FileShorterThanOneBlockLoopsWithoutAGap) {
     }
 }
 
+TEST(WaveDemo, ChunksAroundTheSamplesAreSkippedAndNeverPlayed) {
+    TempHome home;
+    const QByteArray plain = wav16({1000, -2000, 3000});
+    // An odd-sized chunk (with its pad byte) before the samples, another one after them.
+    const QByteArray bytes = plain.left(36) + "LIST" + QByteArray("\3\0\0\0abc\0", 8) +
+                             plain.mid(36) + "id3 " + QByteArray("\4\0\0\0\x7f\x7f\x7f\x7f", 8);
+    writeFile(home.file("chunks.wav"), bytes);
+    WaveInput input(-1);
+    const OpenResult r = openDemo(input, home.file("chunks.wav"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    std::vector<double> got(7);
+    ASSERT_EQ(input.getSamples(got.data(), 7), 7);
+    const int expected[] = {1000, -2000, 3000, 1000, -2000, 3000, 1000};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_DOUBLE_EQ(got[i], expected[i] / 32767.0) << i;
+}
+
 TEST(WaveDemo, ReadOnceThroughStopsAtTheEnd) {
     TempHome home;
     writeFile(home.file("once.wav"), wav16({100, 200, 300}));
@@ -167,8 +184,8 @@ TEST(WaveDemo, BadFilesAreRefusedWithTheirReason) {
     notRiff.replace(0, 4, "RIFX");
     QByteArray notWave = good;
     notWave.replace(8, 4, "AVI ");
-    // An extra chunk between "fmt " and "data".
-    QByteArray listChunk = good.left(36) + "LIST" + QByteArray(4, '\0') + good.mid(36);
+    QByteArray noData = good;
+    noData.replace(36, 4, "junk");
     QByteArray wide = header(24, 6) + QByteArray(6, '\1');
     const QString dir = home.path();
     struct Case {
@@ -180,7 +197,7 @@ TEST(WaveDemo, BadFilesAreRefusedWithTheirReason) {
         {"riffonly.wav", "RIFF\1\0", "SubType mismatch\n"},
         {"rifx.wav", notRiff, dir + "/rifx.wav is not a RIFF File\n"},
         {"avi.wav", notWave, dir + "/avi.wav is not a WAVE File\n"},
-        {"list.wav", listChunk, "No data found\n"},
+        {"nodata.wav", noData, "No data found\n"},
         {"truncated.wav", good.left(30), "No data found\n"},
         {"nosamples.wav", header(16, 0), dir + "/nosamples.wav holds no samples\n"},
         {"onebyte.wav", header(16, 1) + "x", dir + "/onebyte.wav holds no samples\n"},
@@ -218,7 +235,7 @@ TEST(WaveDemo, MissingOrUnnamedFileIsRefused) {
 }
 
 TEST(WaveDemo, AsSinkTakesEveryBlockAndWritesNothing) {
-    TempHome home;
+    TempHome home(TempHome::WithoutConfig);
     WaveInput sink(-1);
     QString message;
     ASSERT_TRUE(sink.open_Device_write(&message));

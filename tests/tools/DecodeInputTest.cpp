@@ -47,7 +47,7 @@ TEST(DecodeInput, WavIsReadOnceThroughWithItsHeaderRate) {
     EXPECT_EQ(rate, 11025);
     ASSERT_EQ(got.size(), 5000u);
     for (std::size_t i = 0; i < got.size(); ++i)
-        ASSERT_NEAR(got[i], expected[i], 1e-4) << i;
+        ASSERT_EQ(got[i], expected[i]) << i;
 }
 
 TEST(DecodeInput, TextSampleFilesAreReadOnceThrough) {

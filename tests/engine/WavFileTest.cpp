@@ -58,6 +58,25 @@ TEST(WavFile, WritesACanonical16BitMonoFileThatReadsBack) {
     ASSERT_EQ(back.size(), samples.size());
     EXPECT_NEAR(back[1], 0.5, 1e-4);
     EXPECT_NEAR(back[2], -0.5, 1e-4);
+    EXPECT_EQ(back[3], 1.0) << "full scale reads back as full scale";
+    EXPECT_EQ(back[4], -1.0);
+    EXPECT_EQ(back[6], -32768 / 32767.0);
+}
+
+TEST(WavFile, WalksPastOtherChunksAndReadsOnlyTheSamples) {
+    QTemporaryDir dir;
+    QByteArray samples(4, '\0');
+    qToLittleEndian<qint16>(16384, samples.data());
+    qToLittleEndian<qint16>(-16384, samples.data() + 2);
+    const QByteArray h = header(1, 16, 4);
+    // "fact" with an odd size and its pad byte before the samples, "LIST" after them.
+    const QByteArray bytes = h.left(36) + "fact" + QByteArray("\1\0\0\0x\0", 6) + h.mid(36) +
+                             samples + "LIST" + QByteArray("\2\0\0\0zz", 6);
+    std::vector<double> got;
+    int rate = 0;
+    QString error;
+    ASSERT_TRUE(WavFile::read(writeFile(dir, bytes), &got, &rate, &error)) << qPrintable(error);
+    EXPECT_EQ(got, (std::vector<double>{16384 / 32767.0, -16384 / 32767.0}));
 }
 
 TEST(WavFile, ReadsEightBitUnsignedSamples) {

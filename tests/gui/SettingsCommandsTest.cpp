@@ -1,0 +1,266 @@
+#include "FixedClock.h"
+#include "Kestro.h"
+#include "ModalCatcher.h"
+#include "Parameter.h"
+#include "TempHome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QStatusBar>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+const char* const FirstStartText =
+    "Kestro.config not found, using default values\nFile will be generated if you save the "
+    "settings";
+
+void resetSettings() {
+    settings = Parameter();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void trigger(Kestro& w, const char* action) {
+    w.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+}
+
+// Runs `answer` on the next modal dialog of type D once it is open.
+template <class D> class WhenOpen : public QObject {
+public:
+    explicit WhenOpen(std::function<void(D*)> answer) : Answer(std::move(answer)) {
+        connect(&Poll, &QTimer::timeout, this, [this] {
+            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                Poll.stop();
+                Seen = true;
+                Answer(d);
+            }
+        });
+        Poll.start(10);
+    }
+    bool seen() const { return Seen; }
+
+private:
+    std::function<void(D*)> Answer;
+    QTimer Poll;
+    bool Seen = false;
+};
+
+class SettingsCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        resetSettings();
+        AppFont = QApplication::font();
+    }
+    void TearDown() override {
+        resetSettings();
+        QApplication::setFont(AppFont);
+    }
+    QFont AppFont;
+};
+
+// A file size limit makes the write fail half-way, the way a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &Old);
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &Old);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+
+private:
+    rlimit Old{};
+    void (*OldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(SettingsCommands, FirstStartWithoutAUsableFileShowsTheBoxAndUsesDefaults) {
+    const struct {
+        const char* what;
+        const char* contents; // nullptr: no file
+    } cases[] = {{"missing", nullptr}, {"not well-formed", "<Parameters><Mode>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetSettings();
+        TempHome home(TempHome::WithoutConfig);
+        if (c.contents != nullptr)
+            home.write(QStringLiteral("KestroConfig.xml"), c.contents);
+        ModalCatcher catcher;
+        Kestro w;
+        EXPECT_EQ(catcher.count(), 1);
+        EXPECT_EQ(catcher.caption(), "Pelmora ");
+        EXPECT_EQ(catcher.text(), FirstStartText);
+        EXPECT_EQ(settings.MinimumWindowWidth, 640);
+        EXPECT_TRUE(settings.DemoMode);
+        EXPECT_EQ(w.colorList().size(), 1u);
+    }
+}
+
+TEST_F(SettingsCommands, StoredSettingsAreReadBeforeTheWindowIsBuilt) {
+    TempHome home(TempHome::WithoutConfig);
+    home.write(QStringLiteral("KestroConfig.xml"),
+               "<!DOCTYPE KestroConfiguration><Parameters><WindowsParameter>"
+               "<MinimumWindowWidth Value=\"700\"/><StatusBarHeight Value=\"26\"/>"
+               "<Font Name=\"DejaVu Sans\" Size=\"12\"/></WindowsParameter>"
+               "<Colors><Color r=\"10\" g=\"20\" b=\"30\"/></Colors>"
+               "<Operating><Callsign>DK2QQ</Callsign><Timeoffset Value=\"5\"/></Operating>"
+               "</Parameters>");
+    ModalCatcher catcher;
+    Kestro w;
+    EXPECT_EQ(catcher.count(), 0);
+    EXPECT_EQ(w.centralWidget()->minimumWidth(), 700);
+    EXPECT_EQ(w.statusBar()->height(), 26);
+    EXPECT_EQ(QApplication::font().pixelSize(), 12);
+    ASSERT_EQ(w.colorList().size(), 1u);
+    EXPECT_EQ(w.colorList()[0], QColor(10, 20, 30));
+    EXPECT_EQ(settings.Callsign, "DK2QQ");
+    EXPECT_EQ(settings.Timeoffset, 5);
+}
+
+TEST_F(SettingsCommands, WithoutAStoredOffsetTheMachinesZoneGivesIt) {
+    const struct {
+        int secondsAhead;
+        int offset;
+    } cases[] = {{0, 0},           {3600, -1},  {-3 * 3600, 3},        {13 * 3600, -13},
+                 {14 * 3600, -14}, {19800, -6}, {-9 * 3600 - 1800, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondsAhead);
+        resetSettings();
+        FixedClock clock(
+            QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::OffsetFromUTC, c.secondsAhead));
+        TempHome home(TempHome::WithoutConfig);
+        home.write(QStringLiteral("KestroConfig.xml"), "<Parameters/>");
+        Kestro w;
+        EXPECT_EQ(settings.Timeoffset, c.offset);
+    }
+}
+
+TEST_F(SettingsCommands, SaveSettingsWritesWhatExitLaterRestores) {
+    TempHome home;
+    Kestro w;
+    w.resize(820, 640);
+    settings.Callsign = QStringLiteral("SAVED");
+    trigger(w, "SaveSettings");
+    EXPECT_TRUE(readFile(home.file("KestroConfig.xml")).contains("SAVED"));
+
+    settings.Callsign = QStringLiteral("NOT SAVED");
+    w.resize(900, 700);
+    trigger(w, "fileExitAction");
+    const QByteArray text = readFile(home.file("KestroConfig.xml"));
+    EXPECT_TRUE(text.contains("<Callsign>SAVED</Callsign>"));
+    EXPECT_TRUE(text.contains("<WindowWidth Value=\"900\"/>"));
+    EXPECT_EQ(settings.Callsign, "SAVED");
+}
+
+TEST_F(SettingsCommands, AFailedWriteLeavesTheOldFileWholeAndSaysSo) {
+    TempHome home;
+    const QString path = home.file("KestroConfig.xml");
+    const QByteArray old = readFile(path);
+    Kestro w;
+    settings.Callsign = QString(400, QLatin1Char('X'));
+    ModalCatcher catcher;
+    {
+        FileSizeLimit limit(200);
+        trigger(w, "SaveSettings");
+    }
+    EXPECT_EQ(catcher.caption(), "Kestro");
+    EXPECT_EQ(catcher.text(), "Could not write KestroConfig.xml in home directory\n");
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"KestroConfig.xml"});
+}
+
+TEST_F(SettingsCommands, WritesIntoPlacesThatTakeNoFileAreRefusedWithABox) {
+    const struct {
+        const char* home;
+        const char* text;
+    } cases[] = {
+        {"/proc", "Could not write KestroConfig.xml in home directory\n"},
+        {"/nonexistent/kestro-home", "Could not switch to  home directory \n"},
+    };
+    TempHome home;
+    Kestro w;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home);
+        qputenv("HOME", c.home);
+        ModalCatcher catcher;
+        trigger(w, "SaveSettings");
+        EXPECT_EQ(catcher.caption(), "Kestro");
+        EXPECT_EQ(catcher.text(), c.text);
+    }
+    qputenv("HOME", home.path().toLocal8Bit());
+}
+
+TEST_F(SettingsCommands, OpenDemoFileOffersThePatternOfTheFileType) {
+    TempHome home;
+    Kestro w;
+    QFile(home.file("signal.out")).open(QIODevice::WriteOnly);
+    const struct {
+        int type;
+        const char* pattern;
+    } cases[] = {{0, "*.wav"}, {1, "*.out"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        settings.DemoTypeNumber = c.type;
+        settings.DemoFile = QStringLiteral("before");
+        QStringList filters;
+        WhenOpen<QFileDialog> cancel([&](QFileDialog* d) {
+            filters = d->nameFilters();
+            d->reject();
+        });
+        trigger(w, "Open_Demo_File");
+        EXPECT_TRUE(cancel.seen());
+        EXPECT_EQ(filters, QStringList{c.pattern});
+        EXPECT_EQ(settings.DemoFile, "before");
+    }
+
+    WhenOpen<QFileDialog> choose([&](QFileDialog* d) {
+        d->selectFile(home.file("signal.out"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    trigger(w, "Open_Demo_File");
+    EXPECT_EQ(QFileInfo(settings.DemoFile).canonicalFilePath(),
+              QFileInfo(home.file("signal.out")).canonicalFilePath());
+}
+
+TEST_F(SettingsCommands, ChosenFontBecomesTheApplicationFontAndIsStored) {
+    TempHome home;
+    Kestro w;
+    QFont* shared = settings.Font;
+    WhenOpen<QFontDialog> cancel([](QFontDialog* d) { d->reject(); });
+    trigger(w, "FontSettings");
+    EXPECT_EQ(settings.Font->pixelSize(), 10);
+
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSize(14);
+    WhenOpen<QFontDialog> choose([&](QFontDialog* d) {
+        d->setCurrentFont(chosen);
+        d->accept();
+    });
+    trigger(w, "FontSettings");
+    ASSERT_TRUE(choose.seen());
+    EXPECT_EQ(settings.Font, shared);
+    EXPECT_EQ(settings.Font->pointSize(), 14);
+    EXPECT_EQ(QApplication::font().pointSize(), 14);
+
+    // The saved copy shares the font: Exit's restore keeps it.
+    trigger(w, "fileExitAction");
+    EXPECT_TRUE(readFile(home.file("KestroConfig.xml")).contains("Size=\"14\""));
+}
