@@ -2,6 +2,7 @@
 #define KESTRO_CSOUND_H
 
 #include "Input.h"
+#include "ModemCatalog.h"
 
 #include <atomic>
 #include <portaudio.h>
@@ -25,9 +26,9 @@ struct BlockRing {
 // The sound card through the audio library: one stream, capture or playback.
 class CSound : public Input {
 public:
-    static constexpr int BlockSize = 4096;
+    static constexpr int BlockSize = ModemCatalog::BlockSize;
     static constexpr int RingBlocks = 3;
-    static constexpr double SampleRate = 11025.0;
+    static constexpr double SampleRate = ModemCatalog::SampleRate;
 
     explicit CSound(int pttDescriptor);
     ~CSound() override;

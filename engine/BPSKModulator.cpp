@@ -22,7 +22,7 @@ int BPSKModulator::GetNextSymbol() {
                 s = Reversal;
             } else if (c == TX_EMPTY) {
                 s = Reversal;
-            } else if (c == -2) {
+            } else if (c == TX_POSTAMBLE) {
                 s = ToZero;
             } else if (c == TX_END) {
                 // A receiver ends a character only on its second 0 bit.

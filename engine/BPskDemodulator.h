@@ -15,8 +15,9 @@ public:
     unsigned GetBPSKSymb() const;
 
 private:
-    double Quality1 = 1.0;
-    double Quality2 = 1.0;
+    // Running state: averages of the folded phase error, rad, 0..pi/2 (start 1.0).
+    double Quality1 = 1.0; // after the latest symbol
+    double Quality2 = 1.0; // after the symbol before
 };
 
 #endif

@@ -10,8 +10,51 @@
 namespace {
 
 constexpr double TwoPi = 2.0 * M_PI;
+// Spectrum resolution: 5512.5 samples/s over a 2048-point transform, rounded.
 constexpr double HzPerBin = 2.69165;
+// One symbol at 31.25 baud.
 constexpr double SymbolPeriod = 0.032;
+
+// Wide AFC: 15 windows of 15 bins (40 Hz, both idle sidebands at +-15.6 Hz) whose centres
+// step from 7 bins below to 7 bins above bin k; the frequency moves 1 Hz per block only when
+// the strongest window is centred 3 or more bins (8 Hz) off.
+constexpr int WideAfcWindows = 15;
+constexpr int WideAfcWindowBins = 15;
+constexpr int WideAfcLowestKept = 5;  // windows below: centre at least 3 bins under k
+constexpr int WideAfcHighestKept = 9; // windows above: centre at least 3 bins over k
+constexpr double WideAfcStepHz = 1.0;
+// Scales every window sum alike, so it does not change which window is strongest.
+constexpr double WideAfcBinScale = 7.0;
+
+// AGC on the frequency filter's magnitude: rising weight 0.004 (time constant 250 decimated
+// samples, 0.41 s, 13 symbols), falling weight 0.001 (1000 samples, 1.6 s, 51 symbols).
+constexpr double AgcRise = 0.004;
+constexpr double AgcFall = 0.001;
+// Below this level nothing is divided: a weak input or silence is not amplified.
+constexpr double AgcFloor = 1.0;
+
+// Symbol synchroniser: each bucket's energy is smoothed over about 100 symbol periods; a
+// squared magnitude above 4 (twice the level the AGC keeps) counts as 1, so impulses do not
+// steer it.
+constexpr double SyncSmoothing = 0.01;
+constexpr double SyncEnergyCeiling = 4.0;
+constexpr double SyncEnergyClipped = 1.0;
+
+// Fine-AFC loop filter, one step per symbol: y = 0.8 y[-1] + b0 x + b1 x[-1] + b0 x[-2].
+// 2 b0 + b1 = 1, so the numerator passes 0 Hz unchanged and its zeros lie on the unit circle
+// at +-90.4 degrees per symbol (a phase error repeating every 4 symbols is cancelled); the
+// pole at 0.8 averages over 5 symbols and gives a gain of 5 at 0 Hz.
+constexpr double LoopPole = 0.8;
+constexpr double LoopOuterTap = 0.496663368949175;   // b0
+constexpr double LoopCentreTap = 0.0066732621016505; // b1
+// Its input is the phase error per symbol divided by the sample rate rather than by the 176.4
+// samples of a symbol: with the gain of 5, a steady error of e rad per symbol turns the NCO by
+// 0.16 e rad more per symbol.
+
+// IMD during idle: the reversals put their lines at +-15.625 Hz (half the symbol rate) and a
+// third-order product at three times that distance.
+constexpr double ImdFundamentalHz = 15.625;
+constexpr double ImdThirdOrderHz = 3.0 * ImdFundamentalHz;
 
 // Position about half a symbol period away from each bucket.
 constexpr int HALF_TBL[CPskDemodulator::SyncBuckets] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
@@ -67,6 +110,7 @@ bool CPskDemodulator::Init(double rate, int blockSize) {
     StrobeBucket = 0;
     PeakBucket = 5;
     SyncBucket = 0;
+    StrobeCarried = false;
     IMD = 0.0f;
     FreqFilterOutput = FreqFilterIn1 = FreqFilterIn2 = 0.0;
     return true;
@@ -130,20 +174,20 @@ void CPskDemodulator::WideAfc(const double* spectrum) {
     const int k = static_cast<int>(RxFrequency / HzPerBin);
     double best = 0.0;
     int index = 0;
-    for (int w = 0; w < 15; ++w) {
+    for (int w = 0; w < WideAfcWindows; ++w) {
         double sum = 0.0;
-        for (int b = k - 14 + w; b <= k + w; ++b)
-            sum += spectrum[b] / 7.0;
+        for (int b = k - (WideAfcWindowBins - 1) + w; b <= k + w; ++b)
+            sum += spectrum[b] / WideAfcBinScale;
         if (sum > best) {
             best = sum;
             index = w;
         }
     }
-    WideAfcMoved = index < 5 || index > 9;
-    if (index < 5)
-        RxFrequency -= 1.0;
-    else if (index > 9)
-        RxFrequency += 1.0;
+    WideAfcMoved = index < WideAfcLowestKept || index > WideAfcHighestKept;
+    if (index < WideAfcLowestKept)
+        RxFrequency -= WideAfcStepHz;
+    else if (index > WideAfcHighestKept)
+        RxFrequency += WideAfcStepHz;
     ClampRxFrequency();
 }
 
@@ -167,11 +211,9 @@ void CPskDemodulator::CalcBitFilter(Complex z) {
 
 double CPskDemodulator::CalcAGC(Complex z) {
     const double m = std::abs(z);
-    if (m > AgcAverage)
-        AgcAverage = 0.996 * AgcAverage + 0.004 * m;
-    else
-        AgcAverage = 0.999 * AgcAverage + 0.001 * m;
-    if (AgcAverage >= 1.0) {
+    const double weight = m > AgcAverage ? AgcRise : AgcFall;
+    AgcAverage = (1.0 - weight) * AgcAverage + weight * m;
+    if (AgcAverage >= AgcFloor) {
         FreqFilterOut /= AgcAverage;
         BitFilterOut /= AgcAverage;
     }
@@ -180,15 +222,21 @@ double CPskDemodulator::CalcAGC(Complex z) {
 
 bool CPskDemodulator::SymbSync(Complex z) {
     double p = std::norm(z);
-    if (p > 4.0)
-        p = 1.0;
-    SyncEnergy[SyncBucket] = static_cast<float>(0.99 * SyncEnergy[SyncBucket] + 0.01 * p);
-    const bool strobe = SyncBucket == StrobeBucket;
+    if (p > SyncEnergyCeiling)
+        p = SyncEnergyClipped;
+    SyncEnergy[SyncBucket] =
+        static_cast<float>((1.0 - SyncSmoothing) * SyncEnergy[SyncBucket] + SyncSmoothing * p);
+    const bool strobe = SyncBucket == StrobeBucket || StrobeCarried;
+    StrobeCarried = false;
     if (SyncBucket == HALF_TBL[StrobeBucket])
         StrobeBucket = PeakBucket;
     SyncTime += SyncTimeStep;
     if (static_cast<double>(SyncTime) >= SymbolPeriod) {
         SyncTime = static_cast<float>(SyncTime - SymbolPeriod);
+        // A period is 19.6 decimated samples, so the last position exists only in three
+        // periods of five; when this one ended before the strobe position, the next sample
+        // (19 samples after the period start, as the missing position) takes the symbol.
+        StrobeCarried = StrobeBucket > SyncBucket;
         float peak = -1e10f;
         for (int i = 0; i < SyncBuckets; ++i) {
             if (SyncEnergy[i] > peak) {
@@ -205,8 +253,8 @@ bool CPskDemodulator::SymbSync(Complex z) {
 
 double CPskDemodulator::CalcFreqError() {
     const double x = PhaseError / SampleRate;
-    FreqFilterOutput = 0.8 * FreqFilterOutput + 0.496663368949175 * x +
-                       0.0066732621016505 * FreqFilterIn1 + 0.496663368949175 * FreqFilterIn2;
+    FreqFilterOutput = LoopPole * FreqFilterOutput + LoopOuterTap * x +
+                       LoopCentreTap * FreqFilterIn1 + LoopOuterTap * FreqFilterIn2;
     FreqFilterIn2 = FreqFilterIn1;
     FreqFilterIn1 = x;
     return FreqFilterOutput;
@@ -217,10 +265,10 @@ void CPskDemodulator::calcIMD(const double* spectrum) {
         const int k = static_cast<int>(frequency / HzPerBin);
         return spectrum[k - 1] + spectrum[k] + spectrum[k + 1];
     };
-    const double upper1 = power(RxFrequency + 15.625);
-    const double upper3 = power(RxFrequency + 46.875);
-    const double lower1 = power(RxFrequency - 15.625);
-    const double lower3 = power(RxFrequency - 46.875);
+    const double upper1 = power(RxFrequency + ImdFundamentalHz);
+    const double upper3 = power(RxFrequency + ImdThirdOrderHz);
+    const double lower1 = power(RxFrequency - ImdFundamentalHz);
+    const double lower3 = power(RxFrequency - ImdThirdOrderHz);
     // No reference power (e.g. the all-zero spectrum of the first tick): keep the last figure.
     if (!(upper1 > 0.0) || !(lower1 > 0.0))
         return;

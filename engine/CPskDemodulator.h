@@ -41,22 +41,28 @@ protected:
     // and runs the run counters that set and clear the squelch latch.
     void AssembleBit(unsigned bit);
 
-    int BlockSize = 0;
-    double NcoPhase = 0.0;
-    double NcoIncrement = 0.0;
-    double SampleRate = 0.0;
-    Complex PrevSymbol;
-    Complex SymbolVector;
-    unsigned BitShiftRegister = 0;
+    // Settings (from Init; RxFrequency, AFC, squelch and threshold live in the base).
+    int BlockSize = 0;       // samples per ProcessInput call, 2048
+    double SampleRate = 0.0; // input rate, 5512.5 samples/s
+
+    // Derived values.
+    double NcoFrequency = 1000.0;                 // Hz the NCO step was computed for
+    double NcoIncrement = 0.0;                    // rad per input sample, 2 pi NcoFrequency/rate
+    std::unique_ptr<unsigned char[]> DecodeTable; // varicode index (0..2047) to character
+
+    // Running state.
+    double NcoPhase = 0.0;         // rad, 0..2 pi, carried across blocks
+    Complex PrevSymbol;            // bit-filter output at the previous symbol instant
+    Complex SymbolVector;          // latest symbol times the conjugate of the previous one
+    unsigned BitShiftRegister = 0; // bits of the character being received, newest lowest
     bool LastBitZero = false;
-    std::unique_ptr<unsigned char[]> DecodeTable;
-    unsigned OnesCount = 0;
-    unsigned ZerosCount = 0;
-    double AfcCorrection = 0.0;
-    double PhaseError = 0.0;
-    double SquelchValue = 0.78;
-    bool SquelchLatch = false;
-    bool WideAfcMoved = false;
+    unsigned OnesCount = 0;     // consecutive 1 bits (steady carrier), saturating
+    unsigned ZerosCount = 0;    // consecutive 0 bits (idle reversals), saturating
+    double AfcCorrection = 0.0; // fine-AFC correction, rad per input sample, kept across blocks
+    double PhaseError = 0.0;    // rad, -pi/2..pi/2 (BPSK) or -pi/4..pi/4 (QPSK), latest symbol
+    double SquelchValue = 0.78; // signal quality, about 0 (noise) to 100 (clean)
+    bool SquelchLatch = false;  // held open by a steady carrier, closed by long idle
+    bool WideAfcMoved = false;  // the wide AFC moved RxFrequency in this block
 
 private:
     void WideAfc(const double* spectrum);
@@ -67,27 +73,30 @@ private:
     void calcIMD(const double* spectrum);
     void ClampRxFrequency();
 
-    int SampleCounter = 0;
-    float SyncTimeStep = 0.0f;
-    float SyncTime = 0.0f;
-    float SyncEnergy[SyncBuckets] = {};
-    std::unique_ptr<Complex[]> DelayLine1;
-    std::unique_ptr<Complex[]> DelayLine2;
-    std::unique_ptr<Complex[]> BitDelayLine;
-    int DelayPos1 = 0;
+    // Derived value.
+    float SyncTimeStep = 0.0f; // s per decimated sample, 9/SampleRate
+
+    // Running state.
+    int SampleCounter = 0;              // input samples modulo 9: phase of the two decimations by 3
+    float SyncTime = 0.0f;              // s since the current symbol period began, 0..0.032
+    float SyncEnergy[SyncBuckets] = {}; // smoothed bit-filter energy per position in a period
+    std::unique_ptr<Complex[]> DelayLine1;   // first decimation, 5512.5 samples/s
+    std::unique_ptr<Complex[]> DelayLine2;   // second decimation, 1837.5 samples/s
+    std::unique_ptr<Complex[]> BitDelayLine; // bit and frequency filters, 612.5 samples/s
+    int DelayPos1 = 0;                       // slot of the newest entry of each ring
     int DelayPos2 = 0;
     int BitDelayPos = 0;
-    Complex FreqFilterOut;
+    Complex FreqFilterOut; // latest filter outputs, divided by the AGC level
     Complex BitFilterOut;
-    std::unique_ptr<std::complex<float>[]> PhasePoints;
-    double AgcAverage = 0.0;
-    double NcoFrequency = 1000.0;
-    int StrobeBucket = 0;
-    int PeakBucket = 5;
-    int SyncBucket = 0;
-    float IMD = 0.0f;
-    double FreqFilterOutput = 0.0; // fine-AFC loop filter: output and the two previous inputs
-    double FreqFilterIn1 = 0.0;
+    std::unique_ptr<std::complex<float>[]> PhasePoints; // symbol vectors of the latest block
+    double AgcAverage = 0.0;       // smoothed |FreqFilterOut| before division, >= 0
+    int StrobeBucket = 0;          // position in the period where symbols are taken, 0..19
+    int PeakBucket = 5;            // strongest SyncEnergy position at the last period end, 0..19
+    int SyncBucket = 0;            // current position in the period, 0..19
+    bool StrobeCarried = false;    // the period ended before StrobeBucket: the next sample strobes
+    float IMD = 0.0f;              // dB, latest idle measurement, 0 while the squelch is closed
+    double FreqFilterOutput = 0.0; // fine-AFC loop filter: output, rad per input sample,
+    double FreqFilterIn1 = 0.0;    // and its two previous inputs
     double FreqFilterIn2 = 0.0;
 };
 

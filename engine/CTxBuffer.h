@@ -6,6 +6,8 @@
 class QEventLoop;
 
 constexpr int TX_END = -1;
+// Not queued: the PSK modulators hand it out after TX_END, asking for a steady carrier.
+constexpr int TX_POSTAMBLE = -2;
 constexpr int TX_EMPTY = -3;
 constexpr int TX_BACKSPACE = 8;
 

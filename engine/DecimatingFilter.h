@@ -6,7 +6,9 @@
 class DecimatingFilter {
 public:
     static constexpr int Taps = 45;
-    // Symmetric low-pass; sum (gain at 0 Hz) 9.8642503602.
+    // Equiripple (minimax) linear-phase low-pass, gain 9.8642503602 at 0 Hz (the sum). Relative
+    // to that: pass band 0..1985 Hz (0.18 fs) within +0.24/-0.001 dB, -3 dB at 2179 Hz; stop
+    // band from 2756 Hz (fs/4, the Nyquist frequency after halving) at least 73.6 dB down.
     static constexpr double Dec2LPCoef[Taps] = {
         0.0041063658, 0.0040020444, -0.014690721, -0.046244896, -0.048873265, 0.0057075169,
         0.064849067,  0.034999371,  -0.072838126, -0.10484073,  0.032609865,  0.17545124,

@@ -5,7 +5,7 @@
 
 enum Mode { BPSK = 0, QPSK = 1, RTTY = 2, MFSK16 = 3, RTTY2 = 4 };
 
-// Name shown for a mode; any value outside the enumeration is "undefined".
+// Name shown for a receiving mode (the catalogue's); any other value is "undefined".
 QString modeName(int mode);
 
 // RTTY options of a channel; four 32-bit words, in this order.

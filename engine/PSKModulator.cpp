@@ -52,7 +52,7 @@ PSKModulator::PSKModulator(int SampleRate, double frequency, CTxBuffer* buffer)
     fillShapes(SampleRate);
     for (int i = 0; i < AmbleLength - 1; ++i) {
         Preamble[i] = TX_EMPTY;
-        Postamble[i] = -2;
+        Postamble[i] = TX_POSTAMBLE;
     }
     Preamble[AmbleLength - 1] = 0;
     Postamble[AmbleLength - 1] = 0;

@@ -3,6 +3,12 @@
 
 // Filters of the PSK receive chain at 5512.5 samples per second: the low-pass used for both
 // decimations by 3, and the matched (bit) and frequency filters at 612.5 samples per second.
+// All three are equiripple (minimax) designs, not windowed ones: their stop-band lobes keep
+// one height instead of decaying. Figures below are relative to the gain at 0 Hz.
+
+// Decimation by 3, linear phase, gain 10.0 at 0 Hz. Pass band 0..0.0152 fs within
+// +0.0035/-0.0001 dB (84 Hz at 5512.5, 28 Hz at 1837.5 samples/s); -3 dB at 0.066 fs; stop
+// band from fs/6 (the new Nyquist frequency: 919 Hz, then 306 Hz) at least 83.8 dB down.
 inline constexpr double Dec3LPCoef[27] = {
     -0.0028892587, -0.012431135, -0.033184787, -0.065777314, -0.10172455, -0.11982908,
     -0.087991708,  0.027573615,  0.24743232,   0.5640933,    0.9349033,   1.2882953,
@@ -10,6 +16,9 @@ inline constexpr double Dec3LPCoef[27] = {
     0.24743232,    0.027573615,  -0.087991708, -0.11982908,  -0.10172455, -0.065777314,
     -0.033184787,  -0.012431135, -0.0028892587};
 
+// Matched (bit) filter at 612.5 samples/s, gain 0.854 at 0 Hz. A shaped pass band rather than
+// a flat one: +2.6 dB at 9.8 Hz, back to 0 dB at 15.625 Hz (the idle sidebands), -3 dB at
+// 18.2 Hz, -6 dB at 20 Hz; stop band from 31.25 Hz (the symbol rate) at least 64.1 dB down.
 inline constexpr double BitFirCoef[79] = {
     3.8780526e-05, -0.00043373927, -0.00057165992, -0.00090520784, -0.00135488,    -0.0019236412,
     -0.0026169379, -0.0034345504,  -0.0043691791,  -0.0054046365,  -0.0065156454,  -0.0076664838,
@@ -26,6 +35,9 @@ inline constexpr double BitFirCoef[79] = {
     -0.0026169379, -0.0019236412,  -0.00135488,    -0.00090520784, -0.00057165992, -0.00043373927,
     3.8780526e-05};
 
+// Frequency (AGC) filter at 612.5 samples/s, gain 1.03 at 0 Hz. Pass band 0..24.5 Hz
+// (0.04 fs) within 0.53 dB, -3 dB at 28.6 Hz; stop band from 42.9 Hz (0.07 fs) at least
+// 60 dB down.
 inline constexpr double FreqFirCoef[79] = {
     -0.00088970285, -0.00095069429, -0.001333873,   -0.0016964002, -0.0019708148,  -0.0020817198,
     -0.0019538899,  -0.0015246954,  -0.00075521572, 0.00035617931, 0.0017654549,   0.0033764437,

@@ -7,6 +7,8 @@ namespace {
 constexpr double AngleTbl1[4] = {0.0, -M_PI / 2.0, -M_PI, -3.0 * M_PI / 2.0};
 constexpr double AngleTbl2[4] = {0.0, 3.0 * M_PI / 2.0, M_PI, M_PI / 2.0};
 constexpr unsigned DecisionDelay = 32;
+// A random phase (|e| averaging pi/8) reads about 57, a clean one 100.
+constexpr double SquelchScale = 110.0;
 
 } // namespace
 
@@ -31,10 +33,11 @@ void QPskDemodulator::CalcQuality(double angle) {
             e = -e;
     }
     PhaseError = e;
+    // The weights add up to 1: a steady error |e| settles q at |e|.
     const double q = 0.5 * Quality1 + 0.45 * Quality2 + 0.05 * std::fabs(e);
     Quality2 = Quality1;
     Quality1 = q;
-    SquelchValue = 100.0 - 110.0 * q;
+    SquelchValue = 100.0 - SquelchScale * q;
 }
 
 void QPskDemodulator::DecodeSymbol(double angle) {

@@ -21,9 +21,10 @@ public:
     static double qdistance(double angle, int symbol);
 
 private:
-    double Quality1 = 1.0;
-    double Quality2 = 1.0;
-    std::unique_ptr<Viterbi> Decoder;
+    // Running state: averages of the folded phase error, rad, 0..pi/4 (start 1.0).
+    double Quality1 = 1.0;            // after the latest symbol
+    double Quality2 = 1.0;            // after the symbol before
+    std::unique_ptr<Viterbi> Decoder; // K=5, polynomials 0x19 and 0x17, owned
 };
 
 #endif

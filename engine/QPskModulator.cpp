@@ -20,7 +20,7 @@ int QPskModulator::GetNextSymbol() {
             const int c = GetChar();
             if (c >= 0) {
                 VaricodeWord = VARICODE_TABLE[c & 0xff];
-            } else if (c == -2) {
+            } else if (c == TX_POSTAMBLE) {
                 s = ToZero;
             } else if (c == TX_END) {
                 if (characterOpen || ShiftWord != 0)

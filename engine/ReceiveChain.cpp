@@ -1,6 +1,5 @@
 #include "ReceiveChain.h"
 
-#include "ModemCatalog.h"
 #include "ReceiveChannel.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #define KESTRO_RECEIVECHAIN_H
 
 #include "DecimatingFilter.h"
+#include "ModemCatalog.h"
 #include "PowerSpectrum.h"
 
 class ReceiveChannel;
@@ -11,8 +12,8 @@ class ReceiveChannel;
 // ones) with the previous block's spectrum, then compute this block's spectrum and overload.
 class ReceiveChain {
 public:
-    static constexpr int BlockSize = 4096;
-    static constexpr int DecimatedSize = BlockSize / 2;
+    static constexpr int BlockSize = ModemCatalog::BlockSize;
+    static constexpr int DecimatedSize = ModemCatalog::DecimatedBlockSize;
     // Only positive excursions above it count.
     static constexpr double OverloadLevel = 0.77;
 

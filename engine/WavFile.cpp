@@ -1,5 +1,7 @@
 #include "WavFile.h"
 
+#include "ModemCatalog.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QtEndian>
@@ -93,8 +95,8 @@ bool WavFile::write(const QString& path, const std::vector<double>& samples, QSt
     put32(out, 16);
     put16(out, 1); // PCM
     put16(out, 1); // mono
-    put32(out, SampleRate);
-    put32(out, SampleRate * 2);
+    put32(out, ModemCatalog::SampleRate);
+    put32(out, ModemCatalog::SampleRate * 2);
     put16(out, 2);
     put16(out, 16);
     putTag(out, "data");

@@ -10,7 +10,6 @@
 // one scale of a sample, a whole-file reader and the writer.
 namespace WavFile {
 
-constexpr int SampleRate = 11025;
 // A 16-bit sample is taken as value/32767, so that the writer's full scale reads back as 1.
 constexpr double FullScale16 = 32767.0;
 

@@ -1,7 +1,7 @@
 #ifndef KESTRO_CRXDISPLAY_H
 #define KESTRO_CRXDISPLAY_H
 
-#include "ModemTypes.h"
+#include "ModemCatalog.h"
 #include "ReceiveChain.h"
 
 #include <QColor>
@@ -24,7 +24,7 @@ class QTimer;
 class CRxDisplay : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int BlockSize = ReceiveChain::BlockSize;
+    static constexpr int BlockSize = ModemCatalog::BlockSize;
     static constexpr int SoundCardTick = 160; // ms
     static constexpr int DemoTick = 350;      // ms
 

@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "ConfigFile.h"
+#include "GeneralSettings.h"
 #include "Parameter.h"
 
 #include <QApplication>
@@ -32,7 +33,17 @@ void Kestro::fileOpen() {
         settings.DemoFile = name;
 }
 
-void Kestro::generalSettings() {}
+void Kestro::generalSettings() {
+    {
+        GeneralSettings dialog(this);
+        if (dialog.exec() == QDialog::Accepted) {
+            GeneralSettings::applyEdits(dialog.getSettings(), settings);
+            // A new UTC offset shows at once, not with the next minute.
+            setclock();
+        }
+    }
+    apply_settings();
+}
 
 void Kestro::FontSetup() {
     bool ok = false;

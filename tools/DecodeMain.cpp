@@ -1,4 +1,5 @@
 #include "CDemodulator.h"
+#include "ModemCatalog.h"
 #include "ModemFactory.h"
 #include "ReceiveLoop.h"
 #include "RecordingReader.h"
@@ -24,11 +25,11 @@ int main(int argc, char** argv) {
     int rate = 0;
     if (!readRecording(options.files.first(), &samples, &rate, &error))
         return toolError(Program, error);
-    if (rate != ToolSampleRate)
+    if (rate != ModemCatalog::SampleRate)
         return toolError(Program, QString("%1: %2 samples per second, only %3 is decoded")
                                       .arg(options.files.first())
                                       .arg(rate)
-                                      .arg(ToolSampleRate));
+                                      .arg(ModemCatalog::SampleRate));
 
     std::unique_ptr<CDemodulator> demodulator(makeDemodulator(options.mode, options));
     if (!demodulator)
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     ReceiveLoop loop;
-    loop.add(demodulator.get(), modeNamed(options.mode));
+    loop.add(demodulator.get(), toolMode(options.mode));
     loop.run(samples);
     return 0;
 }

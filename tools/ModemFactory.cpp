@@ -3,26 +3,8 @@
 #include "CDemodulator.h"
 #include "CModulator.h"
 #include "ModemCatalog.h"
-#include "ModemTypes.h"
 
 namespace {
-
-struct ModeEntry {
-    const char* name;
-    Mode mode;
-};
-
-const ModeEntry Modes[] = {
-    {"BPSK", BPSK}, {"QPSK", QPSK}, {"RTTY", RTTY}, {"RTTY2", RTTY2}, {"MFSK16", MFSK16},
-};
-
-const ModeEntry* find(const QString& mode) {
-    for (const ModeEntry& entry : Modes) {
-        if (mode.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
-            return &entry;
-    }
-    return nullptr;
-}
 
 ExtraParameter extraFrom(const ToolOptions& options) {
     ExtraParameter extra;
@@ -35,29 +17,19 @@ ExtraParameter extraFrom(const ToolOptions& options) {
 
 } // namespace
 
-Mode modeNamed(const QString& mode) {
-    const ModeEntry* entry = find(mode);
-    return entry != nullptr ? entry->mode : BPSK;
+Mode toolMode(const QString& mode) {
+    Mode named = BPSK;
+    ModemCatalog::modeNamed(mode, &named);
+    return named;
 }
 
-bool isKnownMode(const QString& mode) {
-    return find(mode) != nullptr;
-}
-
-QStringList knownModes() {
-    QStringList names;
-    for (const ModeEntry& entry : Modes)
-        names << QLatin1String(entry.name);
-    return names;
-}
-
-CDemodulator* makeDemodulator(const QString& mode, const ToolOptions& options) {
-    const ModeEntry* entry = find(mode);
-    if (entry == nullptr)
+CDemodulator* makeDemodulator(const QString& name, const ToolOptions& options) {
+    Mode mode;
+    if (!ModemCatalog::modeNamed(name, &mode))
         return nullptr;
-    CDemodulator* demodulator = ModemCatalog::createDemodulator(entry->mode);
-    if (!demodulator->Init(ModemCatalog::demodulatorSampleRate(entry->mode),
-                           ModemCatalog::demodulatorBlockSize(entry->mode))) {
+    CDemodulator* demodulator = ModemCatalog::createDemodulator(mode);
+    if (!demodulator->Init(ModemCatalog::demodulatorSampleRate(mode),
+                           ModemCatalog::demodulatorBlockSize(mode))) {
         delete demodulator;
         return nullptr;
     }
@@ -70,12 +42,12 @@ CDemodulator* makeDemodulator(const QString& mode, const ToolOptions& options) {
     return demodulator;
 }
 
-CModulator* makeModulator(const QString& mode, const ToolOptions& options, CTxBuffer* buffer) {
-    const ModeEntry* entry = find(mode);
-    if (entry == nullptr)
+CModulator* makeModulator(const QString& name, const ToolOptions& options, CTxBuffer* buffer) {
+    Mode mode;
+    if (!ModemCatalog::modeNamed(name, &mode))
         return nullptr;
     CModulator* modulator =
-        ModemCatalog::createModulator(entry->mode, ToolSampleRate, options.freq, buffer);
+        ModemCatalog::createModulator(mode, ModemCatalog::SampleRate, options.freq, buffer);
     ExtraParameter extra = extraFrom(options);
     modulator->setParameter(PARAM_EXTRA, &extra);
     return modulator;

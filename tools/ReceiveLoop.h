@@ -1,7 +1,7 @@
 #ifndef KESTRO_RECEIVELOOP_H
 #define KESTRO_RECEIVELOOP_H
 
-#include "ModemTypes.h"
+#include "ModemCatalog.h"
 #include "ReceiveChain.h"
 
 #include <memory>
@@ -12,7 +12,7 @@ class CDemodulator;
 // Runs a recording through demodulators in blocks as reception does.
 class ReceiveLoop {
 public:
-    static constexpr int BlockSize = ReceiveChain::BlockSize;
+    static constexpr int BlockSize = ModemCatalog::BlockSize;
 
     ReceiveLoop();
     ~ReceiveLoop();

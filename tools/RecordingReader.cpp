@@ -1,5 +1,6 @@
 #include "RecordingReader.h"
 
+#include "ModemCatalog.h"
 #include "Parameter.h"
 #include "TextInput.h"
 #include "WaveInput.h"
@@ -7,7 +8,7 @@
 #include <memory>
 
 namespace {
-constexpr int Block = 4096;
+constexpr int Block = ModemCatalog::BlockSize;
 
 bool isTextRecording(const QString& path) {
     return path.endsWith(".out", Qt::CaseInsensitive) || path.endsWith(".txt", Qt::CaseInsensitive);
@@ -35,7 +36,7 @@ bool readRecording(const QString& path, std::vector<double>* samples, int* sampl
         *error = message.startsWith(path) ? message : path + ": " + message;
         return false;
     }
-    *sampleRate = wave != nullptr ? wave->headerRate() : 11025;
+    *sampleRate = wave != nullptr ? wave->headerRate() : ModemCatalog::SampleRate;
     samples->clear();
     double block[Block];
     int got = Block;

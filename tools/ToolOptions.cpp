@@ -1,6 +1,6 @@
 #include "ToolOptions.h"
 
-#include "ModemFactory.h"
+#include "ModemCatalog.h"
 
 #include <cstdio>
 
@@ -100,8 +100,9 @@ bool parseToolCommandLine(const char* program, const QStringList& args, const QS
         return toolError(program, error) == 0;
     if (options->files.size() != 1 || options->mode.isEmpty() || (wantsText && !options->haveText))
         return toolError(program, "usage: " + usage) == 0;
-    if (!isKnownMode(options->mode))
+    Mode mode;
+    if (!ModemCatalog::modeNamed(options->mode, &mode))
         return toolError(program, "unknown mode " + options->mode +
-                                      " (known: " + knownModes().join(' ') + ")") == 0;
+                                      " (known: " + ModemCatalog::modeNames().join(' ') + ")") == 0;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "CModulator.h"
 #include "CTxBuffer.h"
+#include "ModemCatalog.h"
 
 std::vector<int> textCodes(const QString& text) {
     std::vector<int> codes;
@@ -13,7 +14,7 @@ std::vector<int> textCodes(const QString& text) {
 
 std::vector<double> runTransmission(CModulator* modulator, CTxBuffer* buffer,
                                     const std::vector<int>& codes) {
-    constexpr int Block = 4096;
+    constexpr int Block = ModemCatalog::BlockSize;
     // Generous bound: 16 symbols of 353 samples per character plus both ambles.
     const size_t maxBlocks = (codes.size() * 16 + 200) * 353 / Block + 16;
     std::vector<double> audio;

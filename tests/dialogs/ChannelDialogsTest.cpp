@@ -1,6 +1,7 @@
 #include "AddRxWindow.h"
 #include "ModeMenu.h"
 #include "Parameter.h"
+#include "WidgetDriving.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -13,23 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void clickRow(QListWidget* list, int row) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
-}
-
-// On the indicator: a radio button takes only clicks on its indicator and its text.
-void clickRadio(QRadioButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-QStringList rows(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 bool optionsShown(const ModeMenu& m) {
     const QWidget* options[] = {m.Parity, m.Spacing, m.Reverse, m.Stopbits};

@@ -9,6 +9,7 @@
 #include "Parameter.h"
 #include "SpectrumDisplay.h"
 #include "TempHome.h"
+#include "WidgetDriving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,28 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs act on the next modal dialog of type D as soon as it is up; act must close it.
-template <typename D> void whenShown(std::function<void(D*)> act) {
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start(10);
-}
-
-void clickRow(QListWidget* list, int row) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
-}
-
-void clickRadio(QRadioButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
 
 class ChannelCommands : public testing::Test {
 protected:

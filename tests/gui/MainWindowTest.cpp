@@ -208,3 +208,13 @@ TEST_F(MainWindow, PressInTheSpectrumTunesTheChannelAndTheReceiveSelectorShowsIt
     auto* rx = w.findChild<CRxDisplay*>("RxDisplay");
     EXPECT_EQ(rx->RxFreq->FrequencyBox->value(), int(expected));
 }
+
+TEST_F(MainWindow, KeepsTheApplicationFontForItsLifeAndReleasesItWithItself) {
+    {
+        Window w;
+        ASSERT_NE(settings.Font, nullptr);
+        Parameter copy = settings;
+        EXPECT_EQ(copy.Font, settings.Font) << "copies share the one font";
+    }
+    EXPECT_EQ(settings.Font, nullptr) << "the record must not point at a released font";
+}

@@ -1,8 +1,11 @@
 #include "FixedClock.h"
+#include "GeneralSettings.h"
 #include "Kestro.h"
 #include "ModalCatcher.h"
 #include "Parameter.h"
 #include "TempHome.h"
+#include "TypeText.h"
+#include "WidgetDriving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +13,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <csignal>
@@ -35,27 +40,6 @@ QByteArray readFile(const QString& path) {
 void trigger(Kestro& w, const char* action) {
     w.findChild<QAction*>(QString::fromLatin1(action))->trigger();
 }
-
-// Runs `answer` on the next modal dialog of type D once it is open.
-template <class D> class WhenOpen : public QObject {
-public:
-    explicit WhenOpen(std::function<void(D*)> answer) : Answer(std::move(answer)) {
-        connect(&Poll, &QTimer::timeout, this, [this] {
-            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                Poll.stop();
-                Seen = true;
-                Answer(d);
-            }
-        });
-        Poll.start(10);
-    }
-    bool seen() const { return Seen; }
-
-private:
-    std::function<void(D*)> Answer;
-    QTimer Poll;
-    bool Seen = false;
-};
 
 class SettingsCommands : public testing::Test {
 protected:
@@ -221,17 +205,16 @@ TEST_F(SettingsCommands, OpenDemoFileOffersThePatternOfTheFileType) {
         settings.DemoTypeNumber = c.type;
         settings.DemoFile = QStringLiteral("before");
         QStringList filters;
-        WhenOpen<QFileDialog> cancel([&](QFileDialog* d) {
+        whenShown<QFileDialog>([&](QFileDialog* d) {
             filters = d->nameFilters();
             d->reject();
         });
         trigger(w, "Open_Demo_File");
-        EXPECT_TRUE(cancel.seen());
         EXPECT_EQ(filters, QStringList{c.pattern});
         EXPECT_EQ(settings.DemoFile, "before");
     }
 
-    WhenOpen<QFileDialog> choose([&](QFileDialog* d) {
+    whenShown<QFileDialog>([&](QFileDialog* d) {
         d->selectFile(home.file("signal.out"));
         QMetaObject::invokeMethod(d, "accept");
     });
@@ -244,18 +227,17 @@ TEST_F(SettingsCommands, ChosenFontBecomesTheApplicationFontAndIsStored) {
     TempHome home;
     Kestro w;
     QFont* shared = settings.Font;
-    WhenOpen<QFontDialog> cancel([](QFontDialog* d) { d->reject(); });
+    whenShown<QFontDialog>([](QFontDialog* d) { d->reject(); });
     trigger(w, "FontSettings");
     EXPECT_EQ(settings.Font->pixelSize(), 10);
 
     QFont chosen(QStringLiteral("DejaVu Serif"));
     chosen.setPointSize(14);
-    WhenOpen<QFontDialog> choose([&](QFontDialog* d) {
+    whenShown<QFontDialog>([&](QFontDialog* d) {
         d->setCurrentFont(chosen);
         d->accept();
     });
     trigger(w, "FontSettings");
-    ASSERT_TRUE(choose.seen());
     EXPECT_EQ(settings.Font, shared);
     EXPECT_EQ(settings.Font->pointSize(), 14);
     EXPECT_EQ(QApplication::font().pointSize(), 14);
@@ -263,4 +245,28 @@ TEST_F(SettingsCommands, ChosenFontBecomesTheApplicationFontAndIsStored) {
     // The saved copy shares the font: Exit's restore keeps it.
     trigger(w, "fileExitAction");
     EXPECT_TRUE(readFile(home.file("KestroConfig.xml")).contains("Size=\"14\""));
+}
+
+TEST_F(SettingsCommands, GeneralSettingsOkTakesTheEditsAndCancelDropsThem) {
+    TempHome home;
+    Kestro w;
+    w.show();
+    settings.Callsign = QStringLiteral("DL1AAA");
+    const struct {
+        const char* button;
+        const char* callsign;
+    } cases[] = {{"buttonCancel", "DL1AAA"}, {"buttonOk", "DL1AAA/P"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        settings.RxTxStatus = STATUS_IDLE;
+        whenShown<GeneralSettings>([&](GeneralSettings* d) {
+            typeText(d->Callsign, QStringLiteral("/P"));
+            // Meanwhile elsewhere: reception started under the open dialog.
+            settings.RxTxStatus = STATUS_RECEIVING;
+            QTest::mouseClick(d->findChild<QPushButton*>(c.button), Qt::LeftButton);
+        });
+        trigger(w, "General_Settings");
+        EXPECT_EQ(settings.Callsign, c.callsign);
+        EXPECT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+    }
 }

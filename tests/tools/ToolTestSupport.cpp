@@ -28,7 +28,7 @@ QString receive(const ToolOptions& options, const std::vector<double>& audio) {
     QObject::connect(demodulator.get(), &CDemodulator::newSymbol,
                      [&text](char c) { text += QChar(static_cast<unsigned char>(c)); });
     ReceiveLoop loop;
-    loop.add(demodulator.get(), modeNamed(options.mode));
+    loop.add(demodulator.get(), toolMode(options.mode));
     loop.run(audio);
     return text;
 }

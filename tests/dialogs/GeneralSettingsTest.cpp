@@ -1,0 +1,263 @@
+#include "GeneralSettings.h"
+#include "FakeDeviceList.h"
+#include "Parameter.h"
+#include "TempHome.h"
+#include "TypeText.h"
+#include "WidgetDriving.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct VolumeCall {
+    int device;
+    bool input;
+    float volume;
+    bool operator==(const VolumeCall& o) const {
+        return device == o.device && input == o.input && volume == o.volume;
+    }
+};
+
+std::vector<VolumeCall> volumeCalls;
+
+int recordVolume(int device, bool input, float volume) {
+    volumeCalls.push_back({device, input, volume});
+    return 0;
+}
+
+void PrintTo(const VolumeCall& c, std::ostream* os) {
+    *os << "{" << c.device << (c.input ? " in " : " out ") << c.volume << "}";
+}
+
+// Devices 0 (input only), 1 (output only) and 2 (both): inputs 0 and 2, outputs 1 and 2.
+const FakeDeviceList Devices({{"Microphone", 2, 0}, {"Speakers", 0, 2}, {"Headset", 1, 1}});
+
+class GeneralSettingsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        settings = Parameter();
+        volumeCalls.clear();
+        GeneralSettings::setVolumeControl(recordVolume);
+        GeneralSettings::setDeviceList(&Devices);
+        GeneralSettings::setDeviceRoot(Home.path() + QStringLiteral("/dev/"));
+    }
+    void TearDown() override {
+        GeneralSettings::setVolumeControl(nullptr);
+        GeneralSettings::setDeviceList(nullptr);
+        GeneralSettings::setDeviceRoot(QString());
+        settings = Parameter();
+    }
+
+    void withDevices(int input, int output) {
+        settings.SoundAvailable = 1;
+        settings.setupDevices(Devices);
+        settings.InputDevice = input;
+        settings.OutputDevice = output;
+    }
+
+    void makeDevices(const QStringList& names) {
+        for (const QString& name : names) {
+            QDir(Home.path()).mkpath(QFileInfo(QStringLiteral("dev/") + name).path());
+            Home.write(QStringLiteral("dev/") + name, "");
+        }
+    }
+
+    TempHome Home{TempHome::WithoutConfig};
+};
+
+} // namespace
+
+TEST_F(GeneralSettingsTest, ShowsTheSettingsItEdits) {
+    settings.Callsign = QStringLiteral("DL2ABC");
+    settings.Timeoffset = -1;
+    settings.Slashed0 = true;
+    settings.DemoMode = true;
+    settings.DemoTypeNumber = 0;
+    settings.PTTDevice = QStringLiteral("/dev/ttyUSB3");
+    settings.QsoFile = QStringLiteral("mylog.adif");
+    GeneralSettings dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Kestro General Settings");
+    EXPECT_EQ(dialog.objectName(), "GeneralSettings");
+    EXPECT_EQ(dialog.minimumSize(), QSize(650, 450));
+    EXPECT_EQ(dialog.Callsign->text(), "DL2ABC");
+    EXPECT_EQ(dialog.UTC->value(), -1);
+    EXPECT_TRUE(dialog.SlashedZero->isChecked());
+    EXPECT_TRUE(dialog.Demomode->isChecked());
+    EXPECT_TRUE(dialog.Wav->isChecked());
+    EXPECT_EQ(dialog.SelectedDevice->text(), "/dev/ttyUSB3");
+    EXPECT_EQ(dialog.QsoFile->text(), "mylog.adif");
+    EXPECT_EQ(dialog.AvailableDevices->item(0)->text(), "None");
+    EXPECT_TRUE(dialog.Fileformat->isVisible());
+    EXPECT_FALSE(dialog.InputSection->isVisible());
+    EXPECT_FALSE(dialog.OutputSection->isVisible());
+    EXPECT_EQ(dialog.buttonOk->text(), "&Ok");
+    EXPECT_FALSE(dialog.buttonOk->isDefault());
+
+    // Demo mode off by a click: the sound devices take the file type's place.
+    clickRadio(dialog.Demomode);
+    EXPECT_FALSE(dialog.Demomode->isChecked());
+    EXPECT_FALSE(dialog.Fileformat->isVisible());
+    EXPECT_TRUE(dialog.InputSection->isVisible());
+    EXPECT_TRUE(dialog.OutputSection->isVisible());
+}
+
+TEST_F(GeneralSettingsTest, UtcOffsetReachesFourteenHoursEitherWay) {
+    const struct {
+        int stored;
+        int shown;
+    } cases[] = {{14, 14}, {-14, -14}, {13, 13}, {20, 14}, {-20, -14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        settings.Timeoffset = c.stored;
+        GeneralSettings dialog;
+        EXPECT_EQ(dialog.UTC->value(), c.shown);
+        EXPECT_EQ(dialog.getSettings().Timeoffset, c.shown);
+    }
+}
+
+TEST_F(GeneralSettingsTest, DeviceListsShowTheLibrarysNamesAndTheSelection) {
+    withDevices(1, -1);
+    GeneralSettings dialog;
+    EXPECT_EQ(rows(dialog.InputDeviceList), (QStringList{"Microphone", "Headset"}));
+    EXPECT_EQ(rows(dialog.OutputDeviceList), (QStringList{"Speakers", "Headset"}));
+    EXPECT_EQ(dialog.InputDeviceList->currentRow(), 1);
+    EXPECT_EQ(dialog.OutputDeviceList->currentRow(), -1);
+    EXPECT_EQ(dialog.InputDeviceList->height(), 60);
+}
+
+TEST_F(GeneralSettingsTest, LevelsReachTheHighlightedDeviceAtOnce) {
+    withDevices(1, -1);
+    settings.InputVolume = 50;
+    settings.OutputVolume = 40;
+    GeneralSettings dialog;
+    dialog.show();
+    // Opening sets the selected input device to its level; no output device is selected.
+    EXPECT_EQ(volumeCalls, (std::vector<VolumeCall>{{2, true, 0.5f}}));
+
+    volumeCalls.clear();
+    clickRow(dialog.InputDeviceList, 0);
+    dialog.Input->setValue(30);
+    clickRow(dialog.OutputDeviceList, 1);
+    dialog.Output->setValue(99);
+    EXPECT_EQ(volumeCalls, (std::vector<VolumeCall>{{0, true, 0.3f}, {2, false, 0.99f}}));
+
+    const Parameter p = dialog.getSettings();
+    EXPECT_EQ(p.InputDevice, 0);
+    EXPECT_EQ(p.OutputDevice, 1);
+    EXPECT_EQ(p.InputVolume, 30);
+    EXPECT_EQ(p.OutputVolume, 99);
+    EXPECT_EQ(settings.InputVolume, 50) << "settings wait for the caller";
+}
+
+TEST_F(GeneralSettingsTest, LevelsWithoutADeviceAreOnlyStored) {
+    const struct {
+        const char* what;
+        bool sound;
+    } cases[] = {{"no audio library", false}, {"none selected", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings = Parameter();
+        if (c.sound)
+            withDevices(-1, -1);
+        settings.InputVolume = 120;
+        volumeCalls.clear();
+        GeneralSettings dialog;
+        EXPECT_EQ(dialog.Input->value(), 99);
+        dialog.Output->setValue(20);
+        EXPECT_TRUE(volumeCalls.empty());
+        EXPECT_EQ(dialog.getSettings().InputVolume, 99);
+        EXPECT_EQ(dialog.getSettings().OutputVolume, 20);
+    }
+}
+
+TEST_F(GeneralSettingsTest, SerialDevicesThatExistAreOfferedAfterNone) {
+    makeDevices({"ttyS10", "ttyS2", "ttyUSB0", "ttyACM1", "cu.usbserial-A1", "tty.usbserial-B",
+                 "usb/tts/0", "sda", "null"});
+    GeneralSettings dialog;
+    const QString dev = Home.path() + QStringLiteral("/dev/");
+    const QStringList expected = {
+        "None",           dev + "ttyUSB0",         dev + "ttyACM1",         dev + "ttyS2",
+        dev + "ttyS10",   dev + "cu.usbserial-A1", dev + "tty.usbserial-B", dev + "cu.usbserial-A1",
+        dev + "usb/tts/0"};
+    EXPECT_EQ(rows(dialog.AvailableDevices).join('\n').toStdString(),
+              expected.join('\n').toStdString());
+    EXPECT_EQ(dialog.SelectedDevice->text(), "none") << "filling the list changes no choice";
+}
+
+TEST_F(GeneralSettingsTest, ThePttDeviceIsChosenFromTheListOrTyped) {
+    makeDevices({"ttyUSB0"});
+    GeneralSettings dialog;
+    dialog.show();
+    clickRow(dialog.AvailableDevices, 1);
+    EXPECT_EQ(dialog.getSettings().PTTDevice, Home.path() + "/dev/ttyUSB0");
+    clickRow(dialog.AvailableDevices, 0);
+    EXPECT_EQ(dialog.getSettings().PTTDevice, "None");
+    dialog.SelectedDevice->clear();
+    typeText(dialog.SelectedDevice, QStringLiteral("/dev/rfcomm0"));
+    EXPECT_EQ(dialog.getSettings().PTTDevice, "/dev/rfcomm0");
+}
+
+TEST_F(GeneralSettingsTest, TheDemoFileIsForgottenOnlyWhenModeOrTypeChange) {
+    struct Case {
+        const char* what;
+        bool demoBefore;
+        int typeBefore;
+        bool clickDemo;
+        bool clickText;
+        bool demoAfter;
+        int typeAfter;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"call sign only", true, 0, false, false, true, 0, "demo.wav"},
+        {"other type", true, 0, false, true, true, 1, ""},
+        {"demo switched on", false, 0, true, false, true, 0, ""},
+        {"demo switched off", true, 1, true, false, false, 1, "demo.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.DemoMode = c.demoBefore;
+        settings.DemoTypeNumber = c.typeBefore;
+        settings.DemoFile = QStringLiteral("demo.wav");
+        GeneralSettings dialog;
+        dialog.show();
+        typeText(dialog.Callsign, QStringLiteral("X"));
+        if (c.clickDemo)
+            clickRadio(dialog.Demomode);
+        if (c.clickText)
+            clickRadio(dialog.Text);
+        const Parameter p = dialog.getSettings();
+        EXPECT_EQ(p.Callsign, "X");
+        EXPECT_EQ(p.DemoMode, c.demoAfter);
+        EXPECT_EQ(p.DemoTypeNumber, c.typeAfter);
+        EXPECT_EQ(p.DemoFile, c.file);
+    }
+}
+
+TEST_F(GeneralSettingsTest, EditsCarryOnlyTheFieldsTheDialogShows) {
+    settings.RxTxStatus = STATUS_TRANSMITTING;
+    settings.NumberOfRxChannels = 1;
+    GeneralSettings dialog;
+    dialog.show();
+    typeText(dialog.Callsign, QStringLiteral("OE3XYZ"));
+    clickRadio(dialog.SlashedZero);
+    dialog.QsoFile->clear();
+    typeText(dialog.QsoFile, QStringLiteral("other.adif"));
+    // What happens meanwhile elsewhere: the transmission ends, a channel is added.
+    settings.RxTxStatus = STATUS_RECEIVING;
+    settings.NumberOfRxChannels = 2;
+    GeneralSettings::applyEdits(dialog.getSettings(), settings);
+    EXPECT_EQ(settings.Callsign, "OE3XYZ");
+    EXPECT_TRUE(settings.Slashed0);
+    EXPECT_EQ(settings.QsoFile, "other.adif");
+    EXPECT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+    EXPECT_EQ(settings.NumberOfRxChannels, 2);
+}
