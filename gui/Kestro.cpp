@@ -9,8 +9,11 @@
 #include "CTxDisplay.h"
 #include "CTxWindow.h"
 #include "Clock.h"
+#include "ControlPanel.h"
+#include "FrequencySelect.h"
 #include "Palette.h"
 #include "Parameter.h"
+#include "SpectrumDisplay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,6 +96,10 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     RxDisplay = new CRxDisplay(central, "RxDisplay");
     RxDisplay->setColorList(&ChannelColors);
     TxDisplay = new CTxDisplay(central, "TxDisplay");
+    Control = new ControlPanel(central, "Control");
+    Control->Spectrum->setColorList(&ChannelColors);
+    // The first channel is active before any channel change could point the scope at it.
+    Control->Spectrum->setPhasePointer(settings.ActiveChannel->getPhasePointer());
 
     createActions();
     createMenus();
@@ -199,6 +206,9 @@ void Kestro::makeConnections() {
             &CRxChannel::clearRxWindow);
     connect(TxDisplay, &CTxDisplay::startRx, this, &Kestro::startRx);
     connect(TxDisplay, &CTxDisplay::startTx, this, &Kestro::startTx);
+    connect(RxDisplay, &CRxDisplay::startPlotting, Control->Spectrum, &SpectrumDisplay::startPlot);
+    connect(Control->Spectrum, &SpectrumDisplay::FrequencyChanged, RxDisplay->RxFreq,
+            &FrequencySelect::setFrequency);
     connect(RxDisplay, &CRxDisplay::new_IMD, this, &Kestro::setIMD);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
     connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);

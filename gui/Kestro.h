@@ -10,6 +10,7 @@
 #include <vector>
 
 class CModulator;
+class ControlPanel;
 class CRxDisplay;
 class CTxDisplay;
 class CTxBuffer;
@@ -85,7 +86,6 @@ private:
     void makeConnections();
     void showTransmittingRefusal();
     void stopReception();
-    void showSpectrum(bool on);
     void showMessage(const QString& text);
     void offerBlock(int count);
     void abandonTransmission();
@@ -93,7 +93,7 @@ private:
 
     CRxDisplay* RxDisplay = nullptr;
     CTxDisplay* TxDisplay = nullptr;
-    QWidget* Control = nullptr;
+    ControlPanel* Control = nullptr;
     QMenuBar* MenuBar = nullptr;
     QMenu* FileMenu = nullptr;
     QMenu* SettingsMenu = nullptr;

@@ -11,11 +11,13 @@
 #include "CTxDisplay.h"
 #include "CTxFunctions.h"
 #include "CTxWindow.h"
+#include "ControlPanel.h"
 #include "DeviceVolume.h"
 #include "FrequencySelect.h"
 #include "ModemCatalog.h"
 #include "Parameter.h"
 #include "SerialLines.h"
+#include "SpectrumDisplay.h"
 #include "TextInput.h"
 #include "WaveInput.h"
 
@@ -84,7 +86,7 @@ void Kestro::startTx() {
     Sound->PTT(true);
     MessageLabel->setText(tr("Transmitting ") + ModemCatalog::transmitName(mode));
     TxDisplay->TxWindow->setFocus();
-    showSpectrum(false);
+    Control->Spectrum->hide();
     settings.RxTxStatus = button->getstatus();
 }
 
@@ -118,7 +120,7 @@ void Kestro::startRx() {
     } else {
         button->setStatus(STATUS_IDLE);
     }
-    showSpectrum(true);
+    Control->Spectrum->show();
     settings.RxTxStatus = button->getstatus();
 }
 
@@ -232,13 +234,6 @@ Input* Kestro::createSink() {
     if (settings.DemoTypeNumber == 0)
         return new WaveInput(-1);
     return new TextInput(-1);
-}
-
-void Kestro::showSpectrum(bool on) {
-    if (Control == nullptr)
-        return;
-    if (auto* spectrum = Control->findChild<QWidget*>(QStringLiteral("SpectrumDisplay")))
-        spectrum->setVisible(on);
 }
 
 void Kestro::showMessage(const QString& text) {

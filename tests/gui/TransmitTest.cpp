@@ -162,6 +162,7 @@ TEST_F(Transmit, ButtonStatusAndMessageFollowIdleReceivingTransmitting) {
     EXPECT_EQ(w.button()->text(), "RX");
     EXPECT_EQ(w.message(), "Transmitting BPSK");
     EXPECT_FALSE(w.display()->isReceiving());
+    EXPECT_FALSE(w.spectrumShown());
 
     // A second RX click queues no second end marker for the next transmission to trip on.
     w.button()->click();
@@ -171,6 +172,7 @@ TEST_F(Transmit, ButtonStatusAndMessageFollowIdleReceivingTransmitting) {
     EXPECT_EQ(w.state(), STATUS_RECEIVING);
     EXPECT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
     EXPECT_TRUE(w.display()->isReceiving());
+    EXPECT_TRUE(w.spectrumShown());
 
     QTest::keyClicks(w.entry(), "second");
     w.button()->click();
@@ -256,6 +258,7 @@ TEST_F(Transmit, FailedStartsLeaveTheWindowIdleAndTheNextClickReceives) {
     }
     EXPECT_EQ(w.state(), STATUS_IDLE);
     EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
+    EXPECT_TRUE(w.spectrumShown());
 }
 
 TEST_F(Transmit, ATransmissionEndingInItsFirstBlockGoesStraightBackToReceive) {

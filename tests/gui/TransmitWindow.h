@@ -8,6 +8,7 @@
 #include "Input.h"
 #include "Kestro.h"
 #include "SerialLines.h"
+#include "SpectrumDisplay.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -67,6 +68,7 @@ public:
     FrequencySelect* txFreq() { return findChild<FrequencySelect*>("TxFreq"); }
     QString message() { return statusBar()->findChildren<QLabel*>().at(0)->text(); }
     BUTTONSTATUS state() { return button()->getstatus(); }
+    bool spectrumShown() { return findChild<SpectrumDisplay*>()->isVisible(); }
     // Runs the transmit ticks until the transmission has ended.
     void finish() {
         for (int i = 0; i < 2000 && state() == STATUS_TRANSMITTING; ++i)
