@@ -3,6 +3,7 @@
 #include "Kestro.h"
 
 #include "AddMacro.h"
+#include "ControlPanel.h"
 #include "DeleteMacro.h"
 #include "EditMacro.h"
 #include "MacroWindow.h"
@@ -26,13 +27,8 @@ template <class Dialog> bool changedByDialog(Macros* store) {
 
 } // namespace
 
-MacroWindow* Kestro::macroPanel() const {
-    return findChild<MacroWindow*>(QStringLiteral("MacroBox"));
-}
-
 void Kestro::refillMacroPanel() {
-    if (MacroWindow* panel = macroPanel())
-        panel->updateMacroWindow(MacroStore.get());
+    Control->MacroBox->updateMacroWindow(MacroStore.get());
 }
 
 void Kestro::executeMacro(int index) {
