@@ -39,11 +39,13 @@ signals:
     void newSymbol(char c);
 
 protected:
-    bool AFC = true;
-    bool AFCWide = true;
-    bool Squelch = true;
-    int Threshold = 50;
-    double RxFrequency = 1000.0;
+    // Settings of the channel.
+    bool AFC = true;     // follow the signal's frequency
+    bool AFCWide = true; // wide capture range of the AFC (PSK: found in the spectrum)
+    bool Squelch = true; // hold back text while the signal level is below Threshold
+    int Threshold = 50;  // squelch threshold on the 0..100 level scale
+    // Running state.
+    double RxFrequency = 1000.0; // Hz, moved by the AFC
 };
 
 #endif

@@ -110,6 +110,7 @@ bool CPskDemodulator::Init(double rate, int blockSize) {
     StrobeBucket = 0;
     PeakBucket = 5;
     SyncBucket = 0;
+    StrobeCarried = false;
     IMD = 0.0f;
     FreqFilterOutput = FreqFilterIn1 = FreqFilterIn2 = 0.0;
     return true;
@@ -225,12 +226,17 @@ bool CPskDemodulator::SymbSync(Complex z) {
         p = SyncEnergyClipped;
     SyncEnergy[SyncBucket] =
         static_cast<float>((1.0 - SyncSmoothing) * SyncEnergy[SyncBucket] + SyncSmoothing * p);
-    const bool strobe = SyncBucket == StrobeBucket;
+    const bool strobe = SyncBucket == StrobeBucket || StrobeCarried;
+    StrobeCarried = false;
     if (SyncBucket == HALF_TBL[StrobeBucket])
         StrobeBucket = PeakBucket;
     SyncTime += SyncTimeStep;
     if (static_cast<double>(SyncTime) >= SymbolPeriod) {
         SyncTime = static_cast<float>(SyncTime - SymbolPeriod);
+        // A period is 19.6 decimated samples, so the last position exists only in three
+        // periods of five; when this one ended before the strobe position, the next sample
+        // (19 samples after the period start, as the missing position) takes the symbol.
+        StrobeCarried = StrobeBucket > SyncBucket;
         float peak = -1e10f;
         for (int i = 0; i < SyncBuckets; ++i) {
             if (SyncEnergy[i] > peak) {

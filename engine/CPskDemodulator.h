@@ -93,6 +93,7 @@ private:
     int StrobeBucket = 0;          // position in the period where symbols are taken, 0..19
     int PeakBucket = 5;            // strongest SyncEnergy position at the last period end, 0..19
     int SyncBucket = 0;            // current position in the period, 0..19
+    bool StrobeCarried = false;    // the period ended before StrobeBucket: the next sample strobes
     float IMD = 0.0f;              // dB, latest idle measurement, 0 while the squelch is closed
     double FreqFilterOutput = 0.0; // fine-AFC loop filter: output, rad per input sample,
     double FreqFilterIn1 = 0.0;    // and its two previous inputs

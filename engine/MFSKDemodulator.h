@@ -39,30 +39,35 @@ private:
     void afc();
     void recvbit(int bit);
 
-    int BlockSize = 0;
-    double MixerPhase = 0.0;
-    double MixerStep = 0.0;
-    double Fs = 0.0;
-    float ToneSpacing = 15.625f;
-    int N = 0;
-    std::vector<std::complex<double>> Twiddles;
-    Bins SlidingBins{};
-    std::vector<Bins> Pipe;
-    int PipeIndex = 0;
-    unsigned int BitRegister = 0;
-    std::complex<double> CurrentVector, PreviousVector, SecondPreviousVector;
-    int CurrentSymbol = 0;
+    // Settings, from Init.
+    int BlockSize = 0;           // samples per ProcessInput (4096)
+    double Fs = 0.0;             // samples per second (11025)
+    float ToneSpacing = 15.625f; // Hz between tones, also the symbol rate
+    int N = 0;                   // samples per symbol and sliding-DFT length, Fs / 15.625 = 706
+
+    // Derived values.
+    double MixerStep = 0.0; // radians per sample that move the receive frequency to bin 64
+    std::vector<std::complex<double>> Twiddles; // N steps round the unit circle, damped 0.9999
+    MFSKVaricode Varicode;
+    Viterbi Decoder; // rate 1/2, constraint length 7
+
+    // Running state.
+    double MixerPhase = 0.0;                   // radians, kept within -2 pi..2 pi
+    std::vector<std::complex<double>> History; // the last N mixed samples, a ring
+    int HistoryIndex = 0;                      // oldest entry of History, 0..N-1
+    Bins SlidingBins{};                        // the sixteen tone bins, this sample
+    std::vector<Bins> Pipe;                    // tone bins of the last 2N samples, a ring
+    int PipeIndex = 0;                         // 0..2N-1
+    int SampleCounter = 0;                     // sample within the symbol, 0..N-1
+    int SyncOffset = 0;                        // SampleCounter at which a symbol is decided, 0..N-1
+    float SyncAccumulator = 0.0f;              // SyncOffset with its fraction, 0..N
+    int HoldOff = 0;                           // samples before the next decision may come, 0..N/2
+    int CurrentSymbol = 0;                     // tones 0..15 of this and the two symbols before
     int PreviousSymbol = 0;
     int SecondPreviousSymbol = 0;
-    int SampleCounter = 0;
-    int SyncOffset = 0;
-    float SyncAccumulator = 0.0f;
-    int HoldOff = 0;
-    MFSKVaricode Varicode;
+    std::complex<double> CurrentVector, PreviousVector, SecondPreviousVector; // their bins
     Deinterleaver Deinterleavers[Stages];
-    std::vector<std::complex<double>> History;
-    Viterbi Decoder;
-    int HistoryIndex = 0;
+    unsigned int BitRegister = 0; // decoded bits since the last code boundary
 };
 
 #endif

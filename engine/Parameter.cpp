@@ -7,12 +7,12 @@ Parameter settings;
 Parameter::Parameter()
     : MinimumWindowWidth(640), MinimumWindowHeight(540), StatusBarHeight(20), Callsign(""),
       DemoFile(), DemoFileFilter{QStringLiteral("*.wav"), QStringLiteral("*.out")},
-      DemoTypeNumber(0), SerialPort(-1), PTTDevice(QStringLiteral("none")),
-      QsoFile(QStringLiteral("QSOData.adif")), DemoMode(true), Timeoffset(-2), SoundAvailable(0),
-      InputDeviceIds(), InputDevice(-1), NumberOfInputDevices(0), OutputDeviceIds(),
-      OutputDevice(-1), NumberOfOutputDevices(0), InputVolume(50), OutputVolume(50),
-      Slashed0(false), NumberOfRxChannels(1), FirstRxChannel(nullptr), ActiveChannel(nullptr),
-      CurrentQso(std::make_shared<QsoInfo>()), RxTxStatus(STATUS_IDLE), Font(nullptr) {}
+      DemoTypeNumber(0), PTTDevice(QStringLiteral("none")), QsoFile(QStringLiteral("QSOData.adif")),
+      DemoMode(true), Timeoffset(-2), InputDevice(-1), OutputDevice(-1), InputVolume(50),
+      OutputVolume(50), Slashed0(false), Font(nullptr), SoundAvailable(0), InputDeviceIds(),
+      NumberOfInputDevices(0), OutputDeviceIds(), NumberOfOutputDevices(0), SerialPort(-1),
+      NumberOfRxChannels(1), FirstRxChannel(nullptr), ActiveChannel(nullptr),
+      CurrentQso(std::make_shared<QsoInfo>()), RxTxStatus(STATUS_IDLE) {}
 
 void Parameter::setupDevices(const AudioDeviceList& devices) {
     if (SoundAvailable == 0)

@@ -32,12 +32,12 @@ CRxChannel::CRxChannel(int id, QWidget* parent, Mode mode, unsigned int frequenc
     Demodulator->setRxFrequency(double(frequency));
     Demodulator->setAfc(true);
     RxWindow = new CRxWindow(parent);
-    connect(Demodulator, &CDemodulator::newSymbol, RxWindow, &CRxWindow::updateRx);
+    connect(Demodulator.get(), &CDemodulator::newSymbol, RxWindow, &CRxWindow::updateRx);
     connect(RxWindow, &CRxWindow::Triggered, this, &CRxChannel::triggered);
 }
 
 CRxChannel::~CRxChannel() {
-    delete Demodulator;
+    Demodulator.reset();
     delete RxWindow;
     if (PrevChannel != nullptr)
         PrevChannel->changeChain(NextChannel);
@@ -47,7 +47,7 @@ CRxChannel::~CRxChannel() {
 
 void CRxChannel::makeDemodulator(Mode mode) {
     const DemodulatorFactory& factory = factoryOverride();
-    Demodulator = factory ? factory(mode) : ModemCatalog::createDemodulator(mode);
+    Demodulator.reset(factory ? factory(mode) : ModemCatalog::createDemodulator(mode));
     Demodulator->Init(sampleRateFor(mode), blockSizeFor(mode));
 }
 
@@ -80,14 +80,14 @@ void CRxChannel::setMode(Mode mode) {
     const bool afc = Demodulator->getAFC();
     const bool squelch = Demodulator->getSquelchState();
     const int threshold = Demodulator->getThreshold();
-    delete Demodulator;
+    Demodulator.reset();
     ModulationType = mode;
     makeDemodulator(mode);
     Demodulator->setRxFrequency(frequency);
     Demodulator->setAfc(afc);
     Demodulator->setThreshold(threshold);
     Demodulator->setSquelch(squelch);
-    connect(Demodulator, &CDemodulator::newSymbol, RxWindow, &CRxWindow::updateRx);
+    connect(Demodulator.get(), &CDemodulator::newSymbol, RxWindow, &CRxWindow::updateRx);
 }
 
 void CRxChannel::setGeometry(int x, int y, int w, int h) {

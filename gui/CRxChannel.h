@@ -9,6 +9,7 @@
 #include <QObject>
 #include <complex>
 #include <functional>
+#include <memory>
 
 class CDemodulator;
 class CRxWindow;
@@ -51,7 +52,7 @@ public:
     void* getParameter(RxTxParameterType type);
 
     CRxWindow* pane() const { return RxWindow; }
-    CDemodulator* demodulator() const { return Demodulator; }
+    CDemodulator* demodulator() const { return Demodulator.get(); }
 
 public slots:
     void setRxFrequency(double frequency);
@@ -78,7 +79,7 @@ private:
     void makeDemodulator(Mode mode);
 
     CRxWindow* RxWindow = nullptr;
-    CDemodulator* Demodulator = nullptr;
+    std::unique_ptr<CDemodulator> Demodulator;
     CRxChannel* NextChannel = nullptr;
     CRxChannel* PrevChannel = nullptr;
     Mode ModulationType;

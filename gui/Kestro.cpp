@@ -38,7 +38,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
         settings.setupDevices(PortAudioDeviceList());
     }
 
-    SaveParameters = new Parameter();
+    SaveParameters = std::make_unique<Parameter>();
 
     if (!read_config()) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Pelmora "),
@@ -48,10 +48,12 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
         box.exec();
     }
 
+    // Reading the configuration makes the font it names; the window keeps it from here on.
     if (settings.Font == nullptr) {
         settings.Font = new QFont(QApplication::font().family());
         settings.Font->setPixelSize(10);
     }
+    Font.reset(settings.Font);
     QApplication::setFont(*settings.Font);
 
     *SaveParameters = settings;
@@ -92,12 +94,16 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     languageChange();
     makeConnections();
 
-    TxBuffer = new CTxBuffer();
+    TxBuffer = std::make_unique<CTxBuffer>();
     TxTimer = new QTimer(this);
     connect(TxTimer, &QTimer::timeout, this, &Kestro::process_txdata);
 }
 
-Kestro::~Kestro() = default;
+Kestro::~Kestro() {
+    // The record outlives the window; it must not keep the font that goes with it.
+    if (settings.Font == Font.get())
+        settings.Font = nullptr;
+}
 
 void Kestro::createActions() {
     struct Entry {

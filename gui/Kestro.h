@@ -1,8 +1,11 @@
 #ifndef KESTRO_KESTRO_H
 #define KESTRO_KESTRO_H
 
+#include "ModemCatalog.h"
+
 #include <QColor>
 #include <QMainWindow>
+#include <memory>
 #include <vector>
 
 class CModulator;
@@ -11,6 +14,7 @@ class CTxBuffer;
 class Input;
 class Parameter;
 class QAction;
+class QFont;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -20,8 +24,9 @@ using ColorList = std::vector<QColor>;
 
 extern const char* const KestroVersion;
 
-// The main window: owns the saved parameters, the transmit buffer and the channel colours,
-// places the three panels, and carries the menus, the status bar and its clock.
+// The main window: owns the saved parameters, the transmit buffer, the application font and
+// the channel colours, places the three panels, and carries the menus, the status bar and its
+// clock.
 class Kestro : public QMainWindow {
     Q_OBJECT
 public:
@@ -101,10 +106,12 @@ private:
     QAction* Clear_Rx_Window = nullptr;
     QAction* Change_Rx_Mode = nullptr;
 
-    Parameter* SaveParameters = nullptr;
+    std::unique_ptr<Parameter> SaveParameters;
+    // The application font that settings.Font points to while the window lives.
+    std::unique_ptr<QFont> Font;
     CModulator* Modulator = nullptr;
-    CTxBuffer* TxBuffer = nullptr;
-    double TxBlock[4096] = {};
+    std::unique_ptr<CTxBuffer> TxBuffer;
+    double TxBlock[ModemCatalog::BlockSize] = {};
     int LastPutResult = 0;
     Input* Sound = nullptr;
     QLabel* MessageLabel = nullptr;

@@ -155,3 +155,13 @@ TEST_F(MainWindow, ReceiveDisplayTakesTheTopThirtySixPercentOfTheWholeWindow) {
     ASSERT_NE(rx, nullptr);
     EXPECT_EQ(rx->geometry(), QRect(0, 0, 900, 288));
 }
+
+TEST_F(MainWindow, KeepsTheApplicationFontForItsLifeAndReleasesItWithItself) {
+    {
+        Window w;
+        ASSERT_NE(settings.Font, nullptr);
+        Parameter copy = settings;
+        EXPECT_EQ(copy.Font, settings.Font) << "copies share the one font";
+    }
+    EXPECT_EQ(settings.Font, nullptr) << "the record must not point at a released font";
+}

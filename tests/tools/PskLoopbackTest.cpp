@@ -16,6 +16,9 @@
 namespace {
 
 const QString Text = "CQ de N0CALL: The quick brown fox 0123456789 ?!,./ pse k";
+// Characters the receiver may decode from the start of a clean transmission while its symbol
+// timing settles during the preamble.
+constexpr int StartUpCharacters = 5;
 
 struct Channel {
     const char* mode;
@@ -77,7 +80,7 @@ TEST(PskLoopback, EncoderIntoDecoderGivesTheExactTextIncludingTheLastCharacter) 
         // Start-up of the receiver may add a few characters before the text, and with the
         // squelch open the noisy lead-in a few more.
         EXPECT_TRUE(received.endsWith(Text)) << qPrintable(received);
-        EXPECT_LE(received.size(), Text.size() + (channel.noise > 0.0 ? 12 : 4))
+        EXPECT_LE(received.size(), Text.size() + (channel.noise > 0.0 ? 12 : StartUpCharacters))
             << qPrintable(received);
     }
 }
@@ -99,7 +102,7 @@ TEST(PskLoopback, TextLongerThanTheTransmitBufferArrivesWhole) {
     const Channel channel{"BPSK", 1000.0, 0.0, 0.0};
     const QString received = receive(receiverFor(channel), transmit("BPSK", 1000.0, text));
     EXPECT_TRUE(received.endsWith(text));
-    EXPECT_LE(received.size(), text.size() + 4);
+    EXPECT_LE(received.size(), text.size() + StartUpCharacters);
 }
 
 TEST(PskLoopback, CleanIdleGivesAFiniteLowIntermodulationFigure) {
