@@ -12,11 +12,10 @@
 #include <unistd.h>
 
 namespace {
-// atof in the C locale: "0.5" must not read as 0 under a comma-decimal locale. `end` gets
-// the first character not read.
-double parseNumber(const char* text, char** end = nullptr) {
+// atof in the C locale: "0.5" must not read as 0 under a comma-decimal locale.
+double parseNumber(const char* text) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return strtod_l(text, end, cLocale);
+    return strtod_l(text, nullptr, cLocale);
 }
 
 // Six decimals and no exponent, with a decimal point in any locale.
@@ -39,17 +38,11 @@ bool TextInput::open_Device_read(QString* message) {
     warnedRange = false;
     if (!source.open("TextInput", message))
         return false;
-    // An empty file would give no block ever, and one of words only silence, without a word.
-    char head[LineBufferSize];
-    const std::size_t got = source.readAt(0, head, sizeof head - 1);
-    head[got] = '\0';
-    char* end = head;
-    parseNumber(head, &end);
-    const char* problem = got == 0      ? " is empty\n"
-                          : end == head ? " holds no sample values\n"
-                                        : nullptr;
-    if (problem != nullptr) {
-        *message = source.name() + QCoreApplication::translate("TextInput", problem);
+    // An empty file would give no block ever. A line that is no number reads as 0, the first
+    // one too (a heading, say), so such files are read, not refused.
+    char head;
+    if (source.readAt(0, &head, 1) == 0) {
+        *message = source.name() + QCoreApplication::translate("TextInput", " is empty\n");
         source.close();
         return false;
     }

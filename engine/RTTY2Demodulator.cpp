@@ -13,12 +13,6 @@ constexpr int MinStartSpaces = 8;
 // a bit, rounded up.
 constexpr int FirstDataOffset = 6;
 
-// ring[k] += x * table[k] for k < n.
-void accumulate(float* ring, const float* table, int n, float x) {
-    for (int k = 0; k < n; ++k)
-        ring[k] += x * table[k];
-}
-
 } // namespace
 
 RTTY2Demodulator::RTTY2Demodulator() {
@@ -27,8 +21,7 @@ RTTY2Demodulator::RTTY2Demodulator() {
 
 bool RTTY2Demodulator::Init(double SampleRate, int Size) {
     FrameState = State::Idle;
-    SampleIndex = 0;
-    CurrentBlock = nullptr;
+    HistoryIndex = 0;
     FrameEnd = 0;
     StartSpaces = 0;
     clearQuality();
@@ -50,65 +43,60 @@ bool RTTY2Demodulator::Init(double SampleRate, int Size) {
 }
 
 void RTTY2Demodulator::retune() {
-    AccIndex = 0;
     const float lowerStep = static_cast<float>(2.0 * M_PI * RxFrequency / Fs);
     const float upperStep = static_cast<float>(2.0 * M_PI * (RxFrequency + Extra.spacing) / Fs);
     for (int j = 0; j < TableLength; ++j) {
-        const int u = TableLength - 1 - j;
         const float lower = lowerStep * static_cast<float>(j);
         const float upper = upperStep * static_cast<float>(j);
-        LowerCos[u] = std::cos(lower);
-        LowerSin[u] = std::sin(lower);
-        UpperCos[u] = std::cos(upper);
-        UpperSin[u] = std::sin(upper);
+        LowerCos[j] = std::cos(lower);
+        LowerSin[j] = std::sin(lower);
+        UpperCos[j] = std::cos(upper);
+        UpperSin[j] = std::sin(upper);
     }
-    LowerI.fill(0.0f);
-    LowerQ.fill(0.0f);
-    UpperI.fill(0.0f);
-    UpperQ.fill(0.0f);
+    // The correlations start afresh on the new tones: older samples no longer count.
+    History.fill(0.0f);
 }
 
-float RTTY2Demodulator::ProcessNextSample() {
-    const float x = static_cast<float>(CurrentBlock[SampleIndex++]);
-    const int i = AccIndex;
-    const int last = TableLength - 1;
-    // Slot i starts a new correlation; every other slot takes its next table entry.
-    LowerI[i] = x * LowerCos[last];
-    LowerQ[i] = x * LowerSin[last];
-    UpperI[i] = x * UpperCos[last];
-    UpperQ[i] = x * UpperSin[last];
-    const int after = last - i;
-    accumulate(LowerI.data() + i + 1, LowerCos.data(), after, x);
-    accumulate(LowerQ.data() + i + 1, LowerSin.data(), after, x);
-    accumulate(UpperI.data() + i + 1, UpperCos.data(), after, x);
-    accumulate(UpperQ.data() + i + 1, UpperSin.data(), after, x);
-    accumulate(LowerI.data(), LowerCos.data() + after, i, x);
-    accumulate(LowerQ.data(), LowerSin.data() + after, i, x);
-    accumulate(UpperI.data(), UpperCos.data() + after, i, x);
-    accumulate(UpperQ.data(), UpperSin.data() + after, i, x);
-    AccIndex = (i + 1) % TableLength;
-    const int done = AccIndex;
-    const float lower = std::fabs(LowerI[done]) + std::fabs(LowerQ[done]);
-    const float upper = std::fabs(UpperI[done]) + std::fabs(UpperQ[done]);
-    Amplitude = lower + upper;
-    return Extra.reverse != 0 ? upper - lower : lower - upper;
+void RTTY2Demodulator::push(float x) {
+    History[HistoryIndex] = x;
+    History[HistoryIndex + TableLength] = x;
+    HistoryIndex = (HistoryIndex + 1) % TableLength;
+}
+
+RTTY2Demodulator::Tones RTTY2Demodulator::correlate() const {
+    // Oldest sample first, as a running sum over the bit would add them.
+    const float* x = History.data() + HistoryIndex;
+    float lowerI = 0.0f;
+    float lowerQ = 0.0f;
+    float upperI = 0.0f;
+    float upperQ = 0.0f;
+    for (int j = 0; j < TableLength; ++j) {
+        lowerI += x[j] * LowerCos[j];
+        lowerQ += x[j] * LowerSin[j];
+        upperI += x[j] * UpperCos[j];
+        upperQ += x[j] * UpperSin[j];
+    }
+    return {std::fabs(lowerI) + std::fabs(lowerQ), std::fabs(upperI) + std::fabs(upperQ)};
 }
 
 void RTTY2Demodulator::ProcessInput(double* samples, double*) {
     if (samples == nullptr)
         return;
-    SampleIndex = 0;
-    CurrentBlock = samples;
-    while (SampleIndex < BlockSize) {
+    for (int n = 0; n < BlockSize; ++n) {
+        push(static_cast<float>(samples[n]));
         if (DecimationCounter != 0) {
+            // The value stored next carries the amplitude of the bit ending one sample
+            // before it; no other correlation between two values is ever used.
+            if (DecimationCounter == Decimation - 1) {
+                const Tones t = correlate();
+                Amplitude = t.lower + t.upper;
+            }
             DecimationCounter = (DecimationCounter + 1) % Decimation;
-            ProcessNextSample();
             continue;
         }
-        const float amplitude = Amplitude;
-        const float soft = ProcessNextSample();
-        AmplitudeRing[WriteIndex] = amplitude;
-        SoftRing[WriteIndex] = soft;
+        const Tones t = correlate();
+        AmplitudeRing[WriteIndex] = Amplitude;
+        SoftRing[WriteIndex] = Extra.reverse != 0 ? t.upper - t.lower : t.lower - t.upper;
         ++Count;
         WriteIndex = (WriteIndex + 1) % RingLength;
         DecimationCounter = 1;

@@ -24,7 +24,12 @@ private:
 
     enum class State { Idle, StartEdge, StartBit, StopBit, DataBits };
 
-    float ProcessNextSample();
+    struct Tones {
+        float lower; // |I| + |Q| of the bit correlated against each tone
+        float upper;
+    };
+    void push(float x);
+    Tones correlate() const;
     void CalcQuality(int i);
     void retune() override;
     void runFrames();
@@ -39,29 +44,24 @@ private:
     int BlockSize = 0;   // samples per ProcessInput, from Init
     int DataBits = 5;
 
-    // Derived values: cos and sin of the tone's phase step times j, stored reversed (entry
-    // TableLength - 1 - j) so the correlator loops run forwards.
+    // Derived values: cos and sin of the tone's phase step times j, j = 0..TableLength-1.
     std::array<float, TableLength> LowerCos{};
     std::array<float, TableLength> LowerSin{};
     std::array<float, TableLength> UpperCos{};
     std::array<float, TableLength> UpperSin{};
 
     // Running state
-    // Correlations in progress: slot s holds the one that started when AccIndex was s.
-    std::array<float, TableLength> LowerI{};
-    std::array<float, TableLength> LowerQ{};
-    std::array<float, TableLength> UpperI{};
-    std::array<float, TableLength> UpperQ{};
-    int AccIndex = 0;                              // slot starting next, 0..TableLength-1
+    // The last TableLength samples, each stored twice so that they lie in one run from
+    // HistoryIndex (the oldest) on.
+    std::array<float, 2 * TableLength> History{};
+    int HistoryIndex = 0;                          // 0..TableLength-1
     std::array<float, RingLength> SoftRing{};      // mark minus space amplitude, oldest first
     std::array<float, RingLength> AmplitudeRing{}; // mark plus space amplitude of each value
-    float Amplitude = 0.0f;                        // of the correlation completed last
+    float Amplitude = 0.0f;                        // of the bit ending just before the next value
     float Level = 0.0f;                            // slicer: mid-range of the ring when it filled
     int WriteIndex = 0;                            // slot of the oldest value, 0..RingLength-1
     int Count = 0;                                 // values in the ring, 0..RingLength
-    int DecimationCounter = 1;                     // 0 stores the next value, 0..Decimation-1
-    double* CurrentBlock = nullptr;                // block being demodulated
-    int SampleIndex = 0;                           // next sample of it, 0..BlockSize
+    int DecimationCounter = 1; // 0..Decimation-1; the next sample stores a value at 0
     State FrameState = State::Idle;
     int StartSpaces = 0; // spaces measured in the start bit of the current frame, 8..10
     int FrameEnd = 0;    // values to drop once the character is read

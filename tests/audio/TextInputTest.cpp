@@ -163,6 +163,15 @@ TEST(TextDemo, ValuesOutOfRangeAndWords) {
     EXPECT_EQ(warnings, QStringList{"Input file has values out of range\n"});
 }
 
+TEST(TextDemo, FirstLineThatIsNoNumberReadsAsZeroAndReadingGoesOn) {
+    TempHome home;
+    writeFile(home.file("words.txt"), "hello, this is no recording\n0.5\n");
+    TextInput input(-1);
+    openSource(input, home.file("words.txt"));
+    std::vector<double> v = readValues(input, 4);
+    EXPECT_EQ(v, (std::vector<double>{0, 0.5, 0, 0.5}));
+}
+
 TEST(TextDemo, ReadOnceThroughKeepsAnUnterminatedLastLine) {
     TempHome home;
     writeFile(home.file("once.out"), "0.1\n0.2");
@@ -178,7 +187,6 @@ TEST(TextDemo, ReadOnceThroughKeepsAnUnterminatedLastLine) {
 TEST(TextDemo, BadSourcesAreRefused) {
     TempHome home;
     writeFile(home.file("empty.txt"), "");
-    writeFile(home.file("words.txt"), "hello, this is no recording\n0.5\n");
     const struct {
         QString path;
         QString message;
@@ -187,7 +195,6 @@ TEST(TextDemo, BadSourcesAreRefused) {
         {home.file("absent.txt"), "Error, Could not open Demofile "},
         {home.path(), "Error, Could not open Demofile "},
         {home.file("empty.txt"), home.file("empty.txt") + " is empty\n"},
-        {home.file("words.txt"), home.file("words.txt") + " holds no sample values\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

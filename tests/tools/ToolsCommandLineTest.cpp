@@ -38,6 +38,12 @@ TEST(ToolsCommandLine, BadUseFailsWithOneLineOnStandardError) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("hello, this is no recording");
     }
+    // Words read as samples of 0; a text file with no line at all is no recording.
+    const QString empty = dir.filePath("empty.txt");
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     struct Case {
         const char* tool;
         QStringList args;
@@ -45,7 +51,7 @@ TEST(ToolsCommandLine, BadUseFailsWithOneLineOnStandardError) {
     const Case cases[] = {
         {"kestro-decode", {"--mode", "NOSUCH", "--freq", "1000", notWav}},
         {"kestro-decode", {"--mode", "BPSK", "--freq", "1000", dir.filePath("missing.wav")}},
-        {"kestro-decode", {"--mode", "BPSK", "--freq", "1000", notWav}},
+        {"kestro-decode", {"--mode", "BPSK", "--freq", "1000", empty}},
         {"kestro-decode", {"--mode", "BPSK", "--afc", "2", notWav}},
         {"kestro-decode", {"--mode", "BPSK", "--colour", "red", notWav}},
         {"kestro-decode", {"--mode", "BPSK"}},
