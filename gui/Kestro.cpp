@@ -7,8 +7,11 @@
 #include "CRxWindow.h"
 #include "CTxBuffer.h"
 #include "Clock.h"
+#include "ControlPanel.h"
+#include "FrequencySelect.h"
 #include "Palette.h"
 #include "Parameter.h"
+#include "SpectrumDisplay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +91,10 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     RxDisplay = new CRxDisplay(central, "RxDisplay");
     RxDisplay->setColorList(&ChannelColors);
+    Control = new ControlPanel(central, "Control");
+    Control->Spectrum->setColorList(&ChannelColors);
+    // The first channel is active before any channel change could point the scope at it.
+    Control->Spectrum->setPhasePointer(settings.ActiveChannel->getPhasePointer());
 
     createActions();
     createMenus();
@@ -190,6 +197,9 @@ void Kestro::makeConnections() {
     connect(Change_Rx_Mode, &QAction::triggered, this, &Kestro::setRxMode);
     connect(Clear_Rx_Window, &QAction::triggered, settings.ActiveChannel,
             &CRxChannel::clearRxWindow);
+    connect(RxDisplay, &CRxDisplay::startPlotting, Control->Spectrum, &SpectrumDisplay::startPlot);
+    connect(Control->Spectrum, &SpectrumDisplay::FrequencyChanged, RxDisplay->RxFreq,
+            &FrequencySelect::setFrequency);
     connect(RxDisplay, &CRxDisplay::new_IMD, this, &Kestro::setIMD);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
     connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);

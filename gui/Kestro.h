@@ -9,6 +9,7 @@
 #include <vector>
 
 class CModulator;
+class ControlPanel;
 class CRxDisplay;
 class CTxBuffer;
 class Input;
@@ -82,7 +83,7 @@ private:
 
     CRxDisplay* RxDisplay = nullptr;
     QWidget* TxDisplay = nullptr;
-    QWidget* Control = nullptr;
+    ControlPanel* Control = nullptr;
     QMenuBar* MenuBar = nullptr;
     QMenu* FileMenu = nullptr;
     QMenu* SettingsMenu = nullptr;

@@ -5,10 +5,12 @@
 #include "AddRxWindow.h"
 #include "CRxChannel.h"
 #include "CRxDisplay.h"
+#include "ControlPanel.h"
 #include "FrequencySelect.h"
 #include "ModeMenu.h"
 #include "Palette.h"
 #include "Parameter.h"
+#include "SpectrumDisplay.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -65,12 +67,16 @@ void Kestro::setRxMode() {
     const int row = dialog.RxMode->currentRow();
     if (row >= 0)
         channel->setMode(Mode(row));
+    // The old demodulator took its phase values with it.
+    if (channel == settings.ActiveChannel)
+        Control->Spectrum->setPhasePointer(channel->getPhasePointer());
     ExtraParameter options = dialog.getParameter();
     channel->setParameter(PARAM_EXTRA, &options);
 }
 
 void Kestro::setChannelParams() {
     CRxChannel* active = settings.ActiveChannel;
+    Control->Spectrum->setPhasePointer(active != nullptr ? active->getPhasePointer() : nullptr);
     disconnect(Clear_Rx_Window, &QAction::triggered, nullptr, nullptr);
     if (active == nullptr)
         return;

@@ -7,6 +7,7 @@
 #include "MyTabBar.h"
 #include "Palette.h"
 #include "Parameter.h"
+#include "SpectrumDisplay.h"
 #include "TempHome.h"
 #include "WidgetDriving.h"
 
@@ -247,4 +248,20 @@ TEST_F(ChannelCommands, CommandsDoNothingWithoutAnActiveChannel) {
     QTest::qWait(30);
     EXPECT_FALSE(catcher.caught());
     settings.ActiveChannel = channel;
+}
+
+TEST_F(ChannelCommands, ModeChangePointsThePhaseScopeAtTheNewDemodulatorOrOff) {
+    auto* scope = Window->findChild<SpectrumDisplay*>("SpectrumDisplay");
+    CRxChannel* channel = settings.ActiveChannel;
+    for (int mode : {QPSK, MFSK16, BPSK}) {
+        SCOPED_TRACE(mode);
+        whenShown<ModeMenu>([=](ModeMenu* d) {
+            clickRow(d->RxMode, mode);
+            QTest::mouseClick(d->buttonOk, Qt::LeftButton);
+        });
+        action("Change_Rx_Mode")->trigger();
+        ASSERT_EQ(channel->getModulationType(), mode);
+        EXPECT_EQ(scope->phasePointer(), channel->getPhasePointer());
+        EXPECT_EQ(scope->phasePointer() == nullptr, mode == MFSK16);
+    }
 }

@@ -215,7 +215,8 @@ TEST_F(SettingsCommands, OpenDemoFileOffersThePatternOfTheFileType) {
     }
 
     whenShown<QFileDialog>([&](QFileDialog* d) {
-        d->selectFile(home.file("signal.out"));
+        // Typed as a whole path: selectFile races with the dialog still listing its folder.
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(home.file("signal.out"));
         QMetaObject::invokeMethod(d, "accept");
     });
     trigger(w, "Open_Demo_File");
