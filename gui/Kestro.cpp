@@ -6,6 +6,8 @@
 #include "CRxDisplay.h"
 #include "CRxWindow.h"
 #include "CTxBuffer.h"
+#include "CTxDisplay.h"
+#include "CTxWindow.h"
 #include "Clock.h"
 #include "ControlPanel.h"
 #include "FrequencySelect.h"
@@ -74,6 +76,8 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     statusBar()->setFixedHeight(settings.StatusBarHeight);
     MessageLabel = new QLabel(tr("Ready"), statusBar());
+    if (!PendingMessage.isEmpty())
+        MessageLabel->setText(PendingMessage);
     IMDLabel = new QLabel(statusBar());
     ClockLabel = new QLabel(QStringLiteral("CLK ppm = 0"), statusBar());
     TimeLabel = new QLabel(statusBar());
@@ -91,6 +95,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     RxDisplay = new CRxDisplay(central, "RxDisplay");
     RxDisplay->setColorList(&ChannelColors);
+    TxDisplay = new CTxDisplay(central, "TxDisplay");
     Control = new ControlPanel(central, "Control");
     Control->Spectrum->setColorList(&ChannelColors);
     // The first channel is active before any channel change could point the scope at it.
@@ -102,11 +107,13 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     makeConnections();
 
     TxBuffer = std::make_unique<CTxBuffer>();
+    TxDisplay->TxWindow->setTxBuffer(TxBuffer.get());
     TxTimer = new QTimer(this);
     connect(TxTimer, &QTimer::timeout, this, &Kestro::process_txdata);
 }
 
 Kestro::~Kestro() {
+    releaseTransmitter();
     // The record outlives the window; it must not keep the font that goes with it.
     if (settings.Font == Font.get())
         settings.Font = nullptr;
@@ -197,6 +204,8 @@ void Kestro::makeConnections() {
     connect(Change_Rx_Mode, &QAction::triggered, this, &Kestro::setRxMode);
     connect(Clear_Rx_Window, &QAction::triggered, settings.ActiveChannel,
             &CRxChannel::clearRxWindow);
+    connect(TxDisplay, &CTxDisplay::startRx, this, &Kestro::startRx);
+    connect(TxDisplay, &CTxDisplay::startTx, this, &Kestro::startTx);
     connect(RxDisplay, &CRxDisplay::startPlotting, Control->Spectrum, &SpectrumDisplay::startPlot);
     connect(Control->Spectrum, &SpectrumDisplay::FrequencyChanged, RxDisplay->RxFreq,
             &FrequencySelect::setFrequency);

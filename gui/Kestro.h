@@ -4,6 +4,7 @@
 #include "ModemCatalog.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 class CModulator;
 class ControlPanel;
 class CRxDisplay;
+class CTxDisplay;
 class CTxBuffer;
 class Input;
 class Parameter;
@@ -71,6 +73,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void calculateSizeofComponents();
+    // Opens the PTT device named in settings; a path that is no serial line is refused.
+    void selectPTTDevice();
+    // The sink of a new transmission, as settings ask for.
+    virtual Input* createSink();
     bool read_config();
     void save_config();
 
@@ -80,9 +86,13 @@ private:
     void makeConnections();
     void showTransmittingRefusal();
     void stopReception();
+    void showMessage(const QString& text);
+    void offerBlock(int count);
+    void abandonTransmission();
+    void releaseTransmitter();
 
     CRxDisplay* RxDisplay = nullptr;
-    QWidget* TxDisplay = nullptr;
+    CTxDisplay* TxDisplay = nullptr;
     ControlPanel* Control = nullptr;
     QMenuBar* MenuBar = nullptr;
     QMenu* FileMenu = nullptr;
@@ -115,6 +125,10 @@ private:
     double TxBlock[ModemCatalog::BlockSize] = {};
     int LastPutResult = 0;
     Input* Sound = nullptr;
+    QElapsedTimer SinkIdle;  // since the sink last took a block
+    int PTTDescriptor = -1;  // the PTT device this window opened
+    bool PTTPending = false; // the device changed during a transmission
+    QString PendingMessage;  // for the message label, before it exists
     QLabel* MessageLabel = nullptr;
     QTimer* TxTimer = nullptr;
     QLabel* DateLabel = nullptr;

@@ -176,6 +176,8 @@ TEST_F(MainWindow, ControlPanelTakesFortyPercentBelowTheTransmitPlaceAtFullWidth
     auto* control = w.findChild<ControlPanel*>("Control");
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->geometry(), QRect(0, 448, 900, 320));
+    // The transmit display holds that place: 20 % below the receive display.
+    EXPECT_EQ(w.findChild<QWidget*>("TxDisplay")->geometry(), QRect(0, 288, 900, 160));
     EXPECT_EQ(control->Spectrum->geometry(), ControlPanel::placement(900, 320).spectrum);
 }
 
