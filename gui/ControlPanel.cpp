@@ -1,5 +1,6 @@
 #include "ControlPanel.h"
 
+#include "QSOData.h"
 #include "SpectrumDisplay.h"
 
 ControlPanel::Placement ControlPanel::placement(int W, int H) {
@@ -16,6 +17,7 @@ ControlPanel::ControlPanel(QWidget* parent, const char* name) : QFrame(parent) {
     setObjectName(QString::fromLatin1(name));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Spectrum = new SpectrumDisplay(this, "SpectrumDisplay");
+    QsoForm = new QSOData(this, "QSOData");
     languageChange();
 }
 
@@ -32,4 +34,5 @@ void ControlPanel::calculateSizeofComponents() {
     // The contact form and the macro panel take place.form and place.macros.
     const Placement place = placement(width(), height());
     Spectrum->setGeometry(place.spectrum);
+    QsoForm->setGeometry(place.form);
 }
