@@ -3,9 +3,16 @@
 #include "FuzzFile.h"
 #include "TextInput.h"
 
+#include <QtGlobal>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+
+// The reader's warnings would drown the fuzzer's own output.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeDemoFile(".out", data, size);

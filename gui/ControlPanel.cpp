@@ -1,6 +1,7 @@
 #include "ControlPanel.h"
 
 #include "MacroWindow.h"
+#include "QSOData.h"
 #include "SpectrumDisplay.h"
 
 ControlPanel::Placement ControlPanel::placement(int W, int H) {
@@ -17,6 +18,7 @@ ControlPanel::ControlPanel(QWidget* parent, const char* name) : QFrame(parent) {
     setObjectName(QString::fromLatin1(name));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Spectrum = new SpectrumDisplay(this, "SpectrumDisplay");
+    QsoForm = new QSOData(this, "QSOData");
     MacroBox = new MacroWindow(this, "MacroBox");
     languageChange();
 }
@@ -31,8 +33,8 @@ void ControlPanel::resizeEvent(QResizeEvent* event) {
 }
 
 void ControlPanel::calculateSizeofComponents() {
-    // The contact form takes place.form.
     const Placement place = placement(width(), height());
     Spectrum->setGeometry(place.spectrum);
+    QsoForm->setGeometry(place.form);
     MacroBox->setGeometry(place.macros);
 }

@@ -51,8 +51,10 @@ void Kestro::FontSetup() {
     if (!ok)
         return;
     // The saved parameters share this object, so the font survives File/Exit's restore.
-    if (settings.Font == nullptr)
-        settings.Font = new QFont(chosen);
+    if (settings.Font == nullptr) {
+        Font = std::make_unique<QFont>(chosen);
+        settings.Font = Font.get();
+    }
     settings.Font->setFamily(chosen.family());
     if (chosen.pixelSize() > 0)
         settings.Font->setPixelSize(chosen.pixelSize());

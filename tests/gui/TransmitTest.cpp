@@ -190,6 +190,24 @@ TEST_F(Transmit, ButtonStatusAndMessageFollowIdleReceivingTransmitting) {
     EXPECT_EQ(w.state(), STATUS_RECEIVING);
 }
 
+TEST_F(Transmit, AnRxClickOnAFullBufferWaitsForTheTicksToMakeRoom) {
+    Window w;
+    w.button()->click();
+    w.button()->click();
+    ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+    CTxBuffer* buffer = w.entry()->txBuffer();
+    while (!buffer->Filled())
+        buffer->insert('e');
+    // The click returns once a transmit tick has taken a character; the end goes behind.
+    w.button()->click();
+    EXPECT_TRUE(buffer->containsEnd());
+    EXPECT_EQ(w.state(), STATUS_TRANSMITTING);
+    buffer->clear();
+    w.button()->click();
+    w.finish();
+    EXPECT_EQ(w.state(), STATUS_RECEIVING);
+}
+
 TEST_F(Transmit, TransmitStartNamesTheModeAndNetTakesTheReceiveFrequency) {
     struct Case {
         Mode mode;
