@@ -1,6 +1,7 @@
 #include "FixedClock.h"
 #include "GeneralSettings.h"
 #include "Kestro.h"
+#include "Macros.h"
 #include "ModalCatcher.h"
 #include "Parameter.h"
 #include "SerialProbe.h"
@@ -154,6 +155,23 @@ TEST_F(SettingsCommands, SaveSettingsWritesWhatExitLaterRestores) {
     EXPECT_TRUE(text.contains("<Callsign>SAVED</Callsign>"));
     EXPECT_TRUE(text.contains("<WindowWidth Value=\"900\"/>"));
     EXPECT_EQ(settings.Callsign, "SAVED");
+}
+
+TEST_F(SettingsCommands, SavedMacrosComeBackInTheNextWindowsStore) {
+    TempHome home;
+    {
+        Kestro w;
+        Macros* store = w.macroStore();
+        store->Names = QStringList{"CQ", "Bye"};
+        store->Definitions = QStringList{"cq cq de @CALLSIGN@ @TX@", "73 @RX@"};
+        store->Accelerators = QStringList{"F1", ""};
+        trigger(w, "SaveSettings");
+    }
+    Kestro again;
+    const Macros* store = again.macroStore();
+    EXPECT_EQ(store->Names, (QStringList{"CQ", "Bye"}));
+    EXPECT_EQ(store->Definitions, (QStringList{"cq cq de @CALLSIGN@ @TX@", "73 @RX@"}));
+    EXPECT_EQ(store->Accelerators, (QStringList{"F1", ""}));
 }
 
 TEST_F(SettingsCommands, AFailedWriteLeavesTheOldFileWholeAndSaysSo) {
