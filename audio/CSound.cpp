@@ -111,6 +111,7 @@ bool CSound::open_Device_write(QString* message) {
     ring.blocksQueued.store(0);
     ring.playedUntil.store(0.0);
     ring.silentPeriods.store(0);
+    startFailed = false;
     const PaStreamParameters out = streamParameters(device, false);
     if (openStream(nullptr, &out, outputCallback) != paNoError) {
         *message = tr("Error opening stream");
@@ -182,6 +183,9 @@ int CSound::getSamples(double* samples, int count) {
 }
 
 int CSound::putSamples(double* samples, int count) {
+    // The library hangs in a second start after a failed one: nothing will play.
+    if (startFailed)
+        return 0;
     if (count != BlockSize ||
         ring.blocksQueued.load(std::memory_order_acquire) * BlockSize >= ring.bufferLength)
         return 0;
@@ -193,7 +197,16 @@ int CSound::putSamples(double* samples, int count) {
         block[i] = static_cast<float>(samples[i]);
     ring.blocksQueued.fetch_add(1, std::memory_order_acq_rel);
     if (started == 0 && stream != nullptr) {
-        Pa_StartStream(stream);
+        if (Pa_StartStream(stream) != paNoError) {
+            // Nothing plays the block: take it back (no callback runs yet) and refuse it, so
+            // that the caller's bound on a sink that takes nothing applies.
+            ring.blocksQueued.fetch_sub(1, std::memory_order_acq_rel);
+            ring.writePosition -= count;
+            if (ring.writePosition < 0)
+                ring.writePosition += ring.bufferLength;
+            startFailed = true;
+            return 0;
+        }
         started = 1;
     }
     return count;

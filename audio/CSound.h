@@ -58,6 +58,7 @@ private:
 
     int started;
     int outputMode;
+    bool startFailed = false; // the playback stream refused to start
     PaStream* stream;
     BlockRing ring;
 };

@@ -22,14 +22,21 @@ bool DemoFile::open(const char* context, QString* message) {
         return false;
     }
     fileName = settings.DemoFile;
-    descriptor = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would block here until a writer comes, maybe never.
+    descriptor = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
-    // A directory opens read-only but yields no bytes.
-    if (descriptor < 0 || fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (descriptor < 0 || fstat(descriptor, &info) != 0) {
         close();
         *message = QCoreApplication::translate(context, "Error, Could not open Demofile ");
         return false;
     }
+    // A FIFO, device or directory never gives a loopable file.
+    if (!S_ISREG(info.st_mode)) {
+        close();
+        *message = fileName + QCoreApplication::translate(context, " is not a regular file\n");
+        return false;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     fileSize = info.st_size;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -75,13 +76,14 @@ double TextInput::lineValue() {
     line[lineLength - 1] = '\0';
     lineLength = 0;
     const double value = parseNumber(line);
-    if (std::isfinite(value))
+    if (value >= -1.0 && value <= 1.0)
         return value;
-    // An infinity or NaN would poison every filter downstream for good.
+    // Beyond the sound card's range one value throws the AGC and the symbol timing for seconds,
+    // and an infinity or NaN poisons every filter downstream for good.
     if (!warnedRange)
         qWarning("Input file has values out of range\n");
     warnedRange = true;
-    return 0.0;
+    return std::isnan(value) ? 0.0 : std::clamp(value, -1.0, 1.0);
 }
 
 int TextInput::getSamples(double* samples, int count) {

@@ -49,9 +49,10 @@ bool WaveInput::open_Device_read(QString* message) {
     }
     rate = layout.sampleRate;
     eightBit = layout.bitsPerSample == 8 ? 1 : 0;
-    // Other sample widths would play as noise.
-    if (layout.bitsPerSample != 8 && layout.bitsPerSample != 16)
-        return refuse(message, name + tr(" has neither 8-bit nor 16-bit samples\n"));
+    // Anything but mono 8- or 16-bit PCM would play as noise.
+    const QString problem = WavFile::formatProblem(layout);
+    if (!problem.isEmpty())
+        return refuse(message, name + " " + problem + "\n");
     const off_t width = eightBit ? 1 : 2;
     dataStart = off_t(layout.dataStart);
     // A trailing odd byte of a 16-bit file is no sample.

@@ -2,6 +2,7 @@
 
 #include "DelayLine.h"
 #include "PskFilterTables.h"
+#include "SaturatingInt.h"
 #include "Varicode.h"
 
 #include <cmath>
@@ -153,7 +154,7 @@ void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
         if (points < MaxPhasePoints)
             PhasePoints[points++] = std::complex<float>(SymbolVector);
         DecodeSymbol(std::atan2(SymbolVector.imag(), SymbolVector.real()));
-        if (static_cast<int>(SquelchValue) > Threshold) {
+        if (saturatingInt(SquelchValue) > Threshold) {
             if (ZerosCount > 10)
                 calcIMD(spectrum);
         } else {
@@ -285,7 +286,7 @@ void CPskDemodulator::AssembleBit(unsigned bit) {
             const auto c = static_cast<signed char>(DecodeTable[(BitShiftRegister >> 2) & 0x7FFu]);
             BitShiftRegister = 0;
             if (c != 0) {
-                const int level = static_cast<int>(SquelchValue);
+                const int level = saturatingInt(SquelchValue);
                 if (!Squelch || SquelchLatch || level > Threshold) {
                     emit newSymbol(static_cast<char>(c));
                     if (SquelchLatch && level < Threshold)
@@ -317,7 +318,7 @@ std::complex<float>* CPskDemodulator::getPhasePointer() {
 }
 
 int CPskDemodulator::getSquelchValue() {
-    return static_cast<int>(SquelchValue);
+    return saturatingInt(SquelchValue);
 }
 
 float CPskDemodulator::getIMD() {

@@ -56,6 +56,13 @@ void CTxBuffer::insert(const QString& text, int n) {
     }
 }
 
+bool CTxBuffer::containsEnd() const {
+    for (int i = 0; i < Count; ++i)
+        if (Codes[(ReadIndex + i) % Size] == TX_END)
+            return true;
+    return false;
+}
+
 void CTxBuffer::clear() {
     Count = 0;
     WriteIndex = 0;

@@ -28,12 +28,16 @@ public:
     void clear();
 
     int count() const { return Count; }
+    // True while an end marker is queued and not yet taken.
+    bool containsEnd() const;
+
+    // Sleeps in the event loop up to 100 ms, or until a code is taken; false when the wait
+    // must end (cleared, quitting, no event loop).
+    bool waitForRoom();
 
 private:
     enum WakeReason { WakeTimeout = 1, WakeRoom = 2, WakeCleared = 3 };
 
-    // Waits up to 100 ms for room; false when the wait must end (cleared, quitting, no loop).
-    bool waitForRoom();
     void wake(WakeReason reason);
 
     int Codes[Size] = {};

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-enum Mode { BPSK = 0, QPSK = 1, RTTY = 2, MFSK16 = 3, RTTY2 = 4 };
+// A fixed underlying type: values outside the list (served like BPSK) are defined.
+enum Mode : int { BPSK = 0, QPSK = 1, RTTY = 2, MFSK16 = 3, RTTY2 = 4 };
 
 // Name shown for a receiving mode (the catalogue's); any other value is "undefined".
 QString modeName(int mode);
@@ -16,8 +17,13 @@ struct ExtraParameter {
     int stopbits = 1;  // 0 one, 1 one and a half, 2 two
 };
 
-enum RxTxParameterType { PARAM_REVERSE = 0, PARAM_SPACING = 1, PARAM_PARITY = 2, PARAM_EXTRA = 3 };
+enum RxTxParameterType : int {
+    PARAM_REVERSE = 0,
+    PARAM_SPACING = 1,
+    PARAM_PARITY = 2,
+    PARAM_EXTRA = 3
+};
 
-enum BUTTONSTATUS { STATUS_IDLE = 0, STATUS_TRANSMITTING = 1, STATUS_RECEIVING = 2 };
+enum BUTTONSTATUS : int { STATUS_IDLE = 0, STATUS_TRANSMITTING = 1, STATUS_RECEIVING = 2 };
 
 #endif

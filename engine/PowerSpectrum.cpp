@@ -14,13 +14,15 @@ struct SharedPlan {
     SharedPlan() {
         in = fftw_alloc_real(PowerSpectrum::Size);
         out = fftw_alloc_real(PowerSpectrum::Size);
-        plan = fftw_plan_r2r_1d(PowerSpectrum::Size, in, out, FFTW_R2HC, FFTW_PATIENT);
+        // Planning by estimate takes milliseconds; measuring would take 0.1 to 0.6 s at every
+        // start to save a few microseconds on a transform that runs three times a second.
+        plan = fftw_plan_r2r_1d(PowerSpectrum::Size, in, out, FFTW_R2HC, FFTW_ESTIMATE);
         for (int i = 0; i < PowerSpectrum::Size; ++i)
             window[i] = 0.54 - 0.46 * std::cos(2.0 * M_PI * i / PowerSpectrum::Size);
     }
 };
 
-// Measuring a plan takes seconds, so every spectrum of the process shares one.
+// Every spectrum of the process shares the one plan.
 SharedPlan& sharedPlan() {
     static SharedPlan shared;
     return shared;

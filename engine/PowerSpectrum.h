@@ -13,7 +13,7 @@ public:
     PowerSpectrum(const PowerSpectrum&) = delete;
     PowerSpectrum& operator=(const PowerSpectrum&) = delete;
 
-    // Zeroes the bins; the transform plan is made once per process (slow the first time).
+    // Zeroes the bins; the transform plan is made once per process.
     void Init();
     // Windows decimated[0..2047] in place and writes the spectrum to spectrum[0..2047].
     void Compute(double* decimated, double* spectrum);

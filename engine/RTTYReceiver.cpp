@@ -2,11 +2,12 @@
 
 #include "BaudotTables.h"
 #include "ExtraParameterAccess.h"
+#include "SaturatingInt.h"
 
 #include <cmath>
 
 int RTTYReceiver::getSquelchValue() {
-    return static_cast<int>(Quality * 100);
+    return saturatingInt(Quality * 100.0f);
 }
 
 double RTTYReceiver::get2RxFrequency() {
@@ -44,7 +45,7 @@ void RTTYReceiver::clearQuality() {
 }
 
 bool RTTYReceiver::squelched() const {
-    return Squelch && static_cast<unsigned>(static_cast<int>(Quality * 100)) <=
+    return Squelch && static_cast<unsigned>(saturatingInt(Quality * 100.0f)) <=
                           static_cast<unsigned>(Threshold);
 }
 

@@ -1,6 +1,6 @@
 #include "WavFile.h"
 
-#include "ModemCatalog.h"
+#include "WavWriter.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,22 +14,6 @@ namespace {
 
 constexpr qint64 ChunkHeader = 8;
 constexpr qint64 FormatFields = 16;
-
-void putTag(QByteArray& out, const char* tag) {
-    out.append(tag, 4);
-}
-
-void put32(QByteArray& out, quint32 v) {
-    char bytes[4];
-    qToLittleEndian(v, bytes);
-    out.append(bytes, 4);
-}
-
-void put16(QByteArray& out, quint16 v) {
-    char bytes[2];
-    qToLittleEndian(v, bytes);
-    out.append(bytes, 2);
-}
 
 bool fail(QString* error, const QString& path, const QString& why) {
     if (error)
@@ -84,34 +68,29 @@ WavFile::Fault WavFile::walk(const ReadAt& readAt, qint64 fileSize, Layout* layo
     return Fault::NoData;
 }
 
-bool WavFile::write(const QString& path, const std::vector<double>& samples, QString* error) {
-    const quint32 dataBytes = static_cast<quint32>(samples.size() * 2);
-    QByteArray out;
-    out.reserve(44 + static_cast<int>(dataBytes));
-    putTag(out, "RIFF");
-    put32(out, 36 + dataBytes);
-    putTag(out, "WAVE");
-    putTag(out, "fmt ");
-    put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, 1); // mono
-    put32(out, ModemCatalog::SampleRate);
-    put32(out, ModemCatalog::SampleRate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    putTag(out, "data");
-    put32(out, dataBytes);
-    for (double s : samples) {
-        const double scaled = std::round(s * FullScale16);
-        const double clipped = std::clamp(scaled, -32768.0, 32767.0);
-        put16(out, static_cast<quint16>(static_cast<qint16>(clipped)));
+QString WavFile::formatProblem(const Layout& layout) {
+    if (layout.format != 1) {
+        const char* kind = layout.format == 0   ? "no format chunk before the samples"
+                           : layout.format == 3 ? "floating-point samples"
+                           : layout.format == 6 ? "A-law samples"
+                           : layout.format == 7 ? "\u00b5-law samples"
+                                                : nullptr;
+        const QString what = kind ? QString::fromUtf8(kind)
+                                  : QString("samples of format code %1").arg(layout.format);
+        return "has " + what + ", only PCM is read";
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(error, path, "cannot open for writing: " + file.errorString());
-    if (file.write(out) != out.size())
-        return fail(error, path, "write failed: " + file.errorString());
-    return true;
+    if (layout.channels != 1)
+        return QString("has %1 channels, only mono is read").arg(layout.channels);
+    if (layout.bitsPerSample != 8 && layout.bitsPerSample != 16)
+        return QString("has %1-bit samples, only 8-bit and 16-bit are read")
+            .arg(layout.bitsPerSample);
+    return QString();
+}
+
+bool WavFile::write(const QString& path, const std::vector<double>& samples, QString* error) {
+    WavWriter writer;
+    return writer.open(path, error) &&
+           writer.write(samples.data(), qint64(samples.size()), error) && writer.close(error);
 }
 
 bool WavFile::read(const QString& path, std::vector<double>* samples, int* sampleRate,
@@ -134,13 +113,9 @@ bool WavFile::read(const QString& path, std::vector<double>* samples, int* sampl
     default:
         return fail(error, path, "not a RIFF/WAVE file");
     }
-    if (layout.format != 1)
-        return fail(error, path, "not PCM (or no format chunk before the data)");
-    if (layout.channels != 1)
-        return fail(error, path, QString("%1 channels, only mono is read").arg(layout.channels));
-    if (layout.bitsPerSample != 8 && layout.bitsPerSample != 16)
-        return fail(error, path,
-                    QString("%1-bit samples, only 8 and 16 are read").arg(layout.bitsPerSample));
+    const QString problem = formatProblem(layout);
+    if (!problem.isEmpty())
+        return fail(error, path, problem);
 
     const bool eightBit = layout.bitsPerSample == 8;
     const qint64 width = eightBit ? 1 : 2;

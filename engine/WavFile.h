@@ -39,6 +39,10 @@ using ReadAt = std::function<qint64(qint64 offset, char* dest, qint64 count)>;
 // Walks the chunks of a file of fileSize bytes; `layout` is filled when the result is None.
 Fault walk(const ReadAt& readAt, qint64 fileSize, Layout* layout);
 
+// Why samples of this layout cannot be read (only mono 8- or 16-bit PCM can), as the end of a
+// sentence after the file's name ("has 2 channels, ..."); empty when they can.
+QString formatProblem(const Layout& layout);
+
 // One sample, 8-bit unsigned or 16-bit signed little-endian, scaled to about -1..1.
 inline double sample(const unsigned char* bytes, bool eightBit) {
     if (eightBit)

@@ -6,9 +6,16 @@
 #include "CRxDisplay.h"
 #include "CRxWindow.h"
 #include "CTxBuffer.h"
+#include "CTxDisplay.h"
+#include "CTxWindow.h"
 #include "Clock.h"
+#include "ControlPanel.h"
+#include "FrequencySelect.h"
+#include "MacroWindow.h"
+#include "Macros.h"
 #include "Palette.h"
 #include "Parameter.h"
+#include "SpectrumDisplay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +46,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     }
 
     SaveParameters = std::make_unique<Parameter>();
+    MacroStore = std::make_unique<Macros>();
 
     if (!read_config()) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Pelmora "),
@@ -71,6 +79,8 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     statusBar()->setFixedHeight(settings.StatusBarHeight);
     MessageLabel = new QLabel(tr("Ready"), statusBar());
+    if (!PendingMessage.isEmpty())
+        MessageLabel->setText(PendingMessage);
     IMDLabel = new QLabel(statusBar());
     ClockLabel = new QLabel(QStringLiteral("CLK ppm = 0"), statusBar());
     TimeLabel = new QLabel(statusBar());
@@ -88,6 +98,12 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     RxDisplay = new CRxDisplay(central, "RxDisplay");
     RxDisplay->setColorList(&ChannelColors);
+    TxDisplay = new CTxDisplay(central, "TxDisplay");
+    Control = new ControlPanel(central, "Control");
+    Control->Spectrum->setColorList(&ChannelColors);
+    // The first channel is active before any channel change could point the scope at it.
+    Control->Spectrum->setPhasePointer(settings.ActiveChannel->getPhasePointer());
+    refillMacroPanel();
 
     createActions();
     createMenus();
@@ -95,11 +111,13 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     makeConnections();
 
     TxBuffer = std::make_unique<CTxBuffer>();
+    TxDisplay->TxWindow->setTxBuffer(TxBuffer.get());
     TxTimer = new QTimer(this);
     connect(TxTimer, &QTimer::timeout, this, &Kestro::process_txdata);
 }
 
 Kestro::~Kestro() {
+    releaseTransmitter();
     // The record outlives the window; it must not keep the font that goes with it.
     if (settings.Font == Font.get())
         settings.Font = nullptr;
@@ -190,7 +208,15 @@ void Kestro::makeConnections() {
     connect(Change_Rx_Mode, &QAction::triggered, this, &Kestro::setRxMode);
     connect(Clear_Rx_Window, &QAction::triggered, settings.ActiveChannel,
             &CRxChannel::clearRxWindow);
+    connect(TxDisplay, &CTxDisplay::startRx, this, &Kestro::startRx);
+    connect(TxDisplay, &CTxDisplay::startTx, this, &Kestro::startTx);
+    connect(MacroStore.get(), &Macros::StartRx, this, &Kestro::startRx);
+    connect(MacroStore.get(), &Macros::StartTx, this, &Kestro::startTx);
+    connect(RxDisplay, &CRxDisplay::startPlotting, Control->Spectrum, &SpectrumDisplay::startPlot);
+    connect(Control->Spectrum, &SpectrumDisplay::FrequencyChanged, RxDisplay->RxFreq,
+            &FrequencySelect::setFrequency);
     connect(RxDisplay, &CRxDisplay::new_IMD, this, &Kestro::setIMD);
+    connect(Control->MacroBox, &MacroWindow::callMacro, this, &Kestro::executeMacro);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
     connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);
 }

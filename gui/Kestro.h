@@ -4,14 +4,18 @@
 #include "ModemCatalog.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 #include <vector>
 
 class CModulator;
+class ControlPanel;
 class CRxDisplay;
+class CTxDisplay;
 class CTxBuffer;
 class Input;
+class Macros;
 class Parameter;
 class QAction;
 class QFont;
@@ -34,6 +38,7 @@ public:
     ~Kestro() override;
 
     const ColorList& colorList() const { return ChannelColors; }
+    Macros* macroStore() const { return MacroStore.get(); }
 
 public slots:
     virtual void fileOpen();
@@ -70,6 +75,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void calculateSizeofComponents();
+    // Opens the PTT device named in settings; a path that is no serial line is refused.
+    void selectPTTDevice();
+    // The sink of a new transmission, as settings ask for.
+    virtual Input* createSink();
     bool read_config();
     void save_config();
 
@@ -79,10 +88,15 @@ private:
     void makeConnections();
     void showTransmittingRefusal();
     void stopReception();
+    void showMessage(const QString& text);
+    void offerBlock(int count);
+    void abandonTransmission();
+    void releaseTransmitter();
+    void refillMacroPanel();
 
     CRxDisplay* RxDisplay = nullptr;
-    QWidget* TxDisplay = nullptr;
-    QWidget* Control = nullptr;
+    CTxDisplay* TxDisplay = nullptr;
+    ControlPanel* Control = nullptr;
     QMenuBar* MenuBar = nullptr;
     QMenu* FileMenu = nullptr;
     QMenu* SettingsMenu = nullptr;
@@ -107,6 +121,7 @@ private:
     QAction* Change_Rx_Mode = nullptr;
 
     std::unique_ptr<Parameter> SaveParameters;
+    std::unique_ptr<Macros> MacroStore;
     // The application font that settings.Font points to while the window lives.
     std::unique_ptr<QFont> Font;
     CModulator* Modulator = nullptr;
@@ -114,6 +129,10 @@ private:
     double TxBlock[ModemCatalog::BlockSize] = {};
     int LastPutResult = 0;
     Input* Sound = nullptr;
+    QElapsedTimer SinkIdle;  // since the sink last took a block
+    int PTTDescriptor = -1;  // the PTT device this window opened
+    bool PTTPending = false; // the device changed during a transmission
+    QString PendingMessage;  // for the message label, before it exists
     QLabel* MessageLabel = nullptr;
     QTimer* TxTimer = nullptr;
     QLabel* DateLabel = nullptr;

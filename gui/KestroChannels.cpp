@@ -5,10 +5,13 @@
 #include "AddRxWindow.h"
 #include "CRxChannel.h"
 #include "CRxDisplay.h"
+#include "ControlPanel.h"
 #include "FrequencySelect.h"
 #include "ModeMenu.h"
 #include "Palette.h"
 #include "Parameter.h"
+#include "QSOData.h"
+#include "SpectrumDisplay.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -63,17 +66,30 @@ void Kestro::setRxMode() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int row = dialog.RxMode->currentRow();
-    if (row >= 0)
+    if (row >= 0) {
         channel->setMode(Mode(row));
+        // The form logs the active channel's mode.
+        if (channel == settings.ActiveChannel && Control->QsoForm != nullptr)
+            Control->QsoForm->setChannelMode(row);
+    }
+    // The old demodulator took its phase values with it.
+    if (channel == settings.ActiveChannel)
+        Control->Spectrum->setPhasePointer(channel->getPhasePointer());
     ExtraParameter options = dialog.getParameter();
     channel->setParameter(PARAM_EXTRA, &options);
 }
 
 void Kestro::setChannelParams() {
     CRxChannel* active = settings.ActiveChannel;
+    Control->Spectrum->setPhasePointer(active != nullptr ? active->getPhasePointer() : nullptr);
     disconnect(Clear_Rx_Window, &QAction::triggered, nullptr, nullptr);
     if (active == nullptr)
         return;
+    // The receive display has already swapped the contact record for the new channel's.
+    if (Control->QsoForm != nullptr) {
+        Control->QsoForm->init();
+        Control->QsoForm->setChannelMode(active->getModulationType());
+    }
     connect(Clear_Rx_Window, &QAction::triggered, active, &CRxChannel::clearRxWindow);
     MessageLabel->setText(tr("Receiving ") + modeName(active->getModulationType()));
 }

@@ -2,8 +2,60 @@
 
 #include "Kestro.h"
 
-void Kestro::executeMacro(int) {}
-void Kestro::addMacro() {}
-void Kestro::editMacro() {}
-void Kestro::deleteMacro() {}
-void Kestro::renameMacro() {}
+#include "AddMacro.h"
+#include "ControlPanel.h"
+#include "DeleteMacro.h"
+#include "EditMacro.h"
+#include "MacroWindow.h"
+#include "Macros.h"
+#include "RenameMacro.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+namespace {
+
+// Runs one of the dialogs that change the store themselves; true when it was accepted.
+template <class Dialog> bool changedByDialog(Macros* store) {
+    if (store->Names.isEmpty())
+        return false;
+    Dialog dialog;
+    dialog.init(store);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+void Kestro::refillMacroPanel() {
+    Control->MacroBox->updateMacroWindow(MacroStore.get());
+}
+
+void Kestro::executeMacro(int index) {
+    MacroStore->executeMacro(index, TxBuffer.get());
+}
+
+void Kestro::addMacro() {
+    AddMacro dialog;
+    dialog.setKeywords(MacroStore.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    MacroStore->insert(dialog.MacroName->text(), dialog.MacroDefinition->toPlainText(),
+                       dialog.Accelerator->text(), dialog.Position->value());
+    refillMacroPanel();
+}
+
+void Kestro::editMacro() {
+    if (changedByDialog<EditMacro>(MacroStore.get()))
+        refillMacroPanel();
+}
+
+void Kestro::deleteMacro() {
+    if (changedByDialog<DeleteMacro>(MacroStore.get()))
+        refillMacroPanel();
+}
+
+void Kestro::renameMacro() {
+    if (changedByDialog<RenameMacro>(MacroStore.get()))
+        refillMacroPanel();
+}

@@ -5,20 +5,30 @@
 #include "Clock.h"
 #include "ConfigFile.h"
 #include "GeneralSettings.h"
+#include "Macros.h"
 #include "Parameter.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 
+namespace {
+// The configuration file reads and writes the macro store's three parallel lists.
+ConfigFile::MacroLists listsOf(Macros* store) {
+    if (store == nullptr)
+        return {};
+    return {&store->Names, &store->Definitions, &store->Accelerators};
+}
+} // namespace
+
 bool Kestro::read_config() {
     // Without a stored offset the machine's own zone is the best first guess.
     settings.Timeoffset = Clock::hoursToUtc();
-    return ConfigFile(*this, ChannelColors, {}).read();
+    return ConfigFile(*this, ChannelColors, listsOf(MacroStore.get())).read();
 }
 
 void Kestro::save_config() {
-    ConfigFile(*this, ChannelColors, {}).write();
+    ConfigFile(*this, ChannelColors, listsOf(MacroStore.get())).write();
 }
 
 void Kestro::saveSettings() {
@@ -51,8 +61,10 @@ void Kestro::FontSetup() {
     if (!ok)
         return;
     // The saved parameters share this object, so the font survives File/Exit's restore.
-    if (settings.Font == nullptr)
-        settings.Font = new QFont(chosen);
+    if (settings.Font == nullptr) {
+        Font = std::make_unique<QFont>(chosen);
+        settings.Font = Font.get();
+    }
     settings.Font->setFamily(chosen.family());
     if (chosen.pixelSize() > 0)
         settings.Font->setPixelSize(chosen.pixelSize());

@@ -6,6 +6,7 @@
 #include "ToolOptions.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -21,10 +22,10 @@ int main(int argc, char** argv) {
         return 1;
 
     QString error;
-    std::vector<double> samples;
-    int rate = 0;
-    if (!readRecording(options.files.first(), &samples, &rate, &error))
+    RecordingReader recording;
+    if (!recording.open(options.files.first(), &error))
         return toolError(Program, error);
+    const int rate = recording.sampleRate();
     if (rate != ModemCatalog::SampleRate)
         return toolError(Program, QString("%1: %2 samples per second, only %3 is decoded")
                                       .arg(options.files.first())
@@ -40,6 +41,15 @@ int main(int argc, char** argv) {
     });
     ReceiveLoop loop;
     loop.add(demodulator.get(), toolMode(options.mode));
-    loop.run(samples);
+    // Block by block, so memory stays flat whatever the length of the recording.
+    double block[ReceiveLoop::BlockSize];
+    int got = ReceiveLoop::BlockSize;
+    while (got == ReceiveLoop::BlockSize) {
+        got = recording.read(block, ReceiveLoop::BlockSize);
+        if (got == 0)
+            break;
+        std::fill(block + got, block + ReceiveLoop::BlockSize, 0.0);
+        loop.processBlock(block);
+    }
     return 0;
 }

@@ -5,8 +5,6 @@
 #include "TextInput.h"
 #include "WaveInput.h"
 
-#include <memory>
-
 namespace {
 constexpr int Block = ModemCatalog::BlockSize;
 
@@ -15,35 +13,53 @@ bool isTextRecording(const QString& path) {
 }
 } // namespace
 
-bool readRecording(const QString& path, std::vector<double>* samples, int* sampleRate,
-                   QString* error) {
+RecordingReader::RecordingReader() = default;
+
+RecordingReader::~RecordingReader() {
+    if (Source)
+        Source->close_Device();
+}
+
+bool RecordingReader::open(const QString& path, QString* error) {
     settings.DemoFile = path;
-    std::unique_ptr<Input> source;
     WaveInput* wave = nullptr;
     if (isTextRecording(path)) {
         auto text = std::make_unique<TextInput>(-1);
         text->setLooping(false);
-        source = std::move(text);
+        Source = std::move(text);
     } else {
         auto wav = std::make_unique<WaveInput>(-1);
         wav->setLooping(false);
         wave = wav.get();
-        source = std::move(wav);
+        Source = std::move(wav);
     }
     QString message;
-    if (!source->open_Device_read(&message)) {
+    if (!Source->open_Device_read(&message)) {
+        Source.reset();
         message = message.simplified();
         *error = message.startsWith(path) ? message : path + ": " + message;
         return false;
     }
-    *sampleRate = wave != nullptr ? wave->headerRate() : ModemCatalog::SampleRate;
+    Rate = wave != nullptr ? wave->headerRate() : ModemCatalog::SampleRate;
+    return true;
+}
+
+int RecordingReader::read(double* samples, int count) {
+    return Source ? Source->getSamples(samples, count) : 0;
+}
+
+bool readRecording(const QString& path, std::vector<double>* samples, int* sampleRate,
+                   QString* error) {
+    RecordingReader reader;
+    if (!reader.open(path, error))
+        return false;
+    *sampleRate = reader.sampleRate();
     samples->clear();
     double block[Block];
     int got = Block;
     while (got == Block) {
-        got = source->getSamples(block, Block);
+        got = reader.read(block, Block);
         samples->insert(samples->end(), block, block + got);
     }
-    source->close_Device();
     return true;
 }

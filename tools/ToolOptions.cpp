@@ -1,5 +1,6 @@
 #include "ToolOptions.h"
 
+#include "FrequencyRange.h"
 #include "ModemCatalog.h"
 
 #include <cstdio>
@@ -68,7 +69,7 @@ bool parseToolOptions(const QStringList& args, ToolOptions* options, QString* er
             ok = toInt(value, 1, 2000, &options->shift);
         } else if (arg == "--stopbits") {
             ok = toInt(value, 0, 2, &options->stopbits);
-        } else if (arg == "--parity") {
+        } else if (arg == "--parity" && !options->transmit) {
             ok = toParity(value, &options->parity);
         } else if (arg == "--text") {
             options->text = value;
@@ -96,6 +97,7 @@ int toolError(const char* program, const QString& message) {
 bool parseToolCommandLine(const char* program, const QStringList& args, const QString& usage,
                           bool wantsText, ToolOptions* options) {
     QString error;
+    options->transmit = wantsText;
     if (!parseToolOptions(args, options, &error))
         return toolError(program, error) == 0;
     if (options->files.size() != 1 || options->mode.isEmpty() || (wantsText && !options->haveText))
@@ -104,5 +106,8 @@ bool parseToolCommandLine(const char* program, const QStringList& args, const QS
     if (!ModemCatalog::modeNamed(options->mode, &mode))
         return toolError(program, "unknown mode " + options->mode +
                                       " (known: " + ModemCatalog::modeNames().join(' ') + ")") == 0;
+    const QString problem = frequencyProblem(mode, wantsText, options->shift, options->freq);
+    if (!problem.isEmpty())
+        return toolError(program, problem) == 0;
     return true;
 }

@@ -15,12 +15,13 @@ struct ToolOptions {
     bool reverse = true;
     int shift = 170;
     int stopbits = 1; // 0 one, 1 one and a half, 2 two
-    int parity = 0;   // 0 none, 1 odd, 2 even
+    int parity = 0;   // 0 none, 1 odd, 2 even; received only (the transmitter sends none)
     // encoder text
     QString text;
     QString textFile;
     bool haveText = false;
-    QStringList files; // positional arguments
+    QStringList files;     // positional arguments
+    bool transmit = false; // the encoder's options: no --parity
 };
 
 // Parses "--name value" pairs and positional file names; false with a one-line error.

@@ -12,12 +12,11 @@ std::vector<int> textCodes(const QString& text) {
     return codes;
 }
 
-std::vector<double> runTransmission(CModulator* modulator, CTxBuffer* buffer,
-                                    const std::vector<int>& codes) {
+bool runTransmission(CModulator* modulator, CTxBuffer* buffer, const std::vector<int>& codes,
+                     const AudioSink& sink) {
     constexpr int Block = ModemCatalog::BlockSize;
     // Generous bound: 16 symbols of 353 samples per character plus both ambles.
     const size_t maxBlocks = (codes.size() * 16 + 200) * 353 / Block + 16;
-    std::vector<double> audio;
     size_t next = 0;
     bool endQueued = false;
     double block[Block];
@@ -33,9 +32,20 @@ std::vector<double> runTransmission(CModulator* modulator, CTxBuffer* buffer,
         }
         const int r = modulator->CalcSignal(block, Block);
         const int keep = r < 1 ? -r : r;
-        audio.insert(audio.end(), block, block + keep);
+        if (!sink(block, keep))
+            return false;
         if (r < 1)
             break;
     }
+    return true;
+}
+
+std::vector<double> runTransmission(CModulator* modulator, CTxBuffer* buffer,
+                                    const std::vector<int>& codes) {
+    std::vector<double> audio;
+    runTransmission(modulator, buffer, codes, [&audio](const double* samples, int count) {
+        audio.insert(audio.end(), samples, samples + count);
+        return true;
+    });
     return audio;
 }

@@ -3,7 +3,8 @@
 #include "AudioTestHome.h"
 #include "CSound.h"
 #include "DeviceVolume.h"
-#include "PulseServer.h"
+#include "MonitorRecorder.h"
+#include "PulseEnvironment.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -23,87 +24,8 @@ constexpr int N = CSound::BlockSize;
 constexpr double Rate = CSound::SampleRate;
 constexpr double Pi = 3.14159265358979323846;
 
-class PulseEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        home = new AudioTestHome;
-        server = new PulseServer;
-        ASSERT_TRUE(server->start(home->file(""))) << server->error().toStdString();
-        const QByteArray at = "server \"" + server->address().toUtf8() + "\"; ";
-        home->writeAsoundrc("pcm.kestro_sink { type pulse; device \"kestro\"; " + at +
-                            "}\n"
-                            "ctl.kestro_sink { type pulse; device \"kestro\"; " +
-                            at +
-                            "}\n"
-                            "pcm.kestro_monitor { type pulse; device \"kestro.monitor\"; " +
-                            at +
-                            "}\n"
-                            "ctl.kestro_monitor { type pulse; source \"kestro.monitor\"; "
-                            "sink \"kestro\"; " +
-                            at + "}\n");
-        ASSERT_TRUE(home->start());
-        sink = AudioTestHome::deviceId("kestro_sink");
-        monitor = AudioTestHome::deviceId("kestro_monitor");
-        ASSERT_GE(sink, 0);
-        ASSERT_GE(monitor, 0);
-    }
-    void TearDown() override {
-        delete home;
-        delete server;
-    }
-    AudioTestHome* home = nullptr;
-    PulseServer* server = nullptr;
-    int sink = -1;
-    int monitor = -1;
-};
-
 PulseEnvironment* const pulse =
     static_cast<PulseEnvironment*>(testing::AddGlobalTestEnvironment(new PulseEnvironment));
-
-// Captures from the sink's monitor on a thread of its own, as the receive timer would poll.
-class MonitorRecorder {
-public:
-    MonitorRecorder() : sound(-1) {
-        selectInputDevice(pulse->monitor);
-        opened = sound.open_Device_read(&message);
-        if (opened)
-            reader = std::thread([this] { run(); });
-    }
-    // The server delivers a new recording's first block late (about 2 s); true once it came.
-    bool waitUntilRunning() {
-        for (int i = 0; i < 1000 && !running; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return running;
-    }
-    ~MonitorRecorder() { stop(); }
-    std::vector<double> stop() {
-        if (reader.joinable()) {
-            done = true;
-            reader.join();
-            sound.close_Device();
-        }
-        return samples;
-    }
-    bool opened = false;
-    QString message;
-
-private:
-    void run() {
-        std::vector<double> block(N);
-        while (!done) {
-            while (sound.getSamples(block.data(), N) == N) {
-                samples.insert(samples.end(), block.begin(), block.end());
-                running = true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    CSound sound;
-    std::thread reader;
-    std::atomic<bool> done{false};
-    std::atomic<bool> running{false};
-    std::vector<double> samples;
-};
 
 // Amplitude of the tone at `hz` in x[from, from + length).
 double toneAmplitude(const std::vector<double>& x, std::size_t from, std::size_t length,
@@ -153,7 +75,7 @@ TEST(SoundOnPulse, ToneIntoTheSinkComesBackOnTheLeftChannelOnly) {
                       "600", "sine", "1500", "vol", "0.5"});
     ASSERT_TRUE(sox.waitForFinished(20000) && sox.exitCode() == 0) << "sox failed";
 
-    MonitorRecorder recorder;
+    MonitorRecorder recorder(pulse->monitor);
     ASSERT_TRUE(recorder.opened) << recorder.message.toStdString();
     ASSERT_TRUE(recorder.waitUntilRunning());
     QProcess paplay;
@@ -176,7 +98,7 @@ TEST(SoundOnPulse, OurPlaybackIsRecordedAtSixTenthsInFullBeforeCloseReturns) {
     // a stream starting on an idle sink.
     constexpr int Blocks = 5;
     constexpr int ToneBlocks = Blocks - 1;
-    MonitorRecorder recorder;
+    MonitorRecorder recorder(pulse->monitor);
     ASSERT_TRUE(recorder.opened) << recorder.message.toStdString();
     ASSERT_TRUE(recorder.waitUntilRunning());
 

@@ -140,11 +140,11 @@ TEST(TextDemo, OverlongLineGivesTwoValuesFromItsParts) {
 
 TEST(TextDemo, LastLineWithoutLineFeedJoinsTheFirstAfterTheRewind) {
     TempHome home;
-    writeFile(home.file("open.txt"), "7\n0.5\n-0.2");
+    writeFile(home.file("open.txt"), "5e-1\n0.25\n-0.2");
     TextInput input(-1);
     openSource(input, home.file("open.txt"));
     std::vector<double> v = readValues(input, 5);
-    const double expected[] = {7, 0.5, -0.27, 0.5, -0.27};
+    const double expected[] = {0.5, 0.25, -0.025, 0.25, -0.025};
     for (int i = 0; i < 5; ++i)
         EXPECT_DOUBLE_EQ(v[i], expected[i]) << i;
 }
@@ -156,8 +156,8 @@ TEST(TextDemo, ValuesOutOfRangeAndWords) {
     openSource(input, home.file("odd.txt"));
     WarningCatcher catcher;
     std::vector<double> v = readValues(input, 16);
-    // Loud values pass as they are; what is no finite number becomes silence, reported once.
-    const double expected[] = {2.5, -40000, 0, 0, 0, 0, 0.25, 0.5};
+    // Clipped to the sound card's range, NaN as silence, reported once.
+    const double expected[] = {1, -1, 0, 1, 0, -1, 0.25, 0.5};
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(v[i], expected[i % 8]) << i;
     EXPECT_EQ(warnings, QStringList{"Input file has values out of range\n"});
@@ -193,7 +193,8 @@ TEST(TextDemo, BadSourcesAreRefused) {
     } cases[] = {
         {"", "Error, no Demofile selected"},
         {home.file("absent.txt"), "Error, Could not open Demofile "},
-        {home.path(), "Error, Could not open Demofile "},
+        {home.path(), home.path() + " is not a regular file\n"},
+        {"/dev/zero", "/dev/zero is not a regular file\n"},
         {home.file("empty.txt"), home.file("empty.txt") + " is empty\n"},
     };
     for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -187,6 +188,13 @@ TEST(WaveDemo, BadFilesAreRefusedWithTheirReason) {
     QByteArray noData = good;
     noData.replace(36, 4, "junk");
     QByteArray wide = header(24, 6) + QByteArray(6, '\1');
+    // Mono 16-bit PCM but for the two bytes at offset (format code at 20, channels at 22).
+    const auto patched = [&good](int offset, int value) {
+        QByteArray b = good;
+        b[offset] = static_cast<char>(value & 0xff);
+        b[offset + 1] = static_cast<char>(value >> 8);
+        return b;
+    };
     const QString dir = home.path();
     struct Case {
         const char* name;
@@ -201,7 +209,15 @@ TEST(WaveDemo, BadFilesAreRefusedWithTheirReason) {
         {"truncated.wav", good.left(30), "No data found\n"},
         {"nosamples.wav", header(16, 0), dir + "/nosamples.wav holds no samples\n"},
         {"onebyte.wav", header(16, 1) + "x", dir + "/onebyte.wav holds no samples\n"},
-        {"wide.wav", wide, dir + "/wide.wav has neither 8-bit nor 16-bit samples\n"},
+        {"wide.wav", wide, dir + "/wide.wav has 24-bit samples, only 8-bit and 16-bit are read\n"},
+        {"huge.wav", header(264, 66) + QByteArray(66, '\1'),
+         dir + "/huge.wav has 264-bit samples, only 8-bit and 16-bit are read\n"},
+        {"stereo.wav", patched(22, 2), dir + "/stereo.wav has 2 channels, only mono is read\n"},
+        {"none.wav", patched(22, 0), dir + "/none.wav has 0 channels, only mono is read\n"},
+        {"ulaw.wav", patched(20, 7),
+         dir + QString::fromUtf8("/ulaw.wav has \u00b5-law samples, only PCM is read\n")},
+        {"odd.wav", patched(20, 0x55),
+         dir + "/odd.wav has samples of format code 85, only PCM is read\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,8 +239,12 @@ TEST(WaveDemo, MissingOrUnnamedFileIsRefused) {
     } cases[] = {
         {"", "Error, no Demofile selected"},
         {home.file("absent.wav"), "Error, Could not open Demofile "},
-        {home.path(), "Error, Could not open Demofile "},
+        {home.path(), home.path() + " is not a regular file\n"},
+        {"/dev/null", "/dev/null is not a regular file\n"},
+        {home.file("fifo.wav"), home.file("fifo.wav") + " is not a regular file\n"},
     };
+    // A FIFO without a writer blocked the open for ever.
+    ASSERT_EQ(mkfifo(QFile::encodeName(home.file("fifo.wav")).constData(), 0600), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         WaveInput input(-1);

@@ -1,4 +1,5 @@
 #include "WavFile.h"
+#include "WavWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -101,8 +102,8 @@ TEST(WavFile, RefusesWhatItCannotReadWithAReason) {
     const Case cases[] = {
         {QByteArray("not a wave file at all, not even close"), "not a RIFF/WAVE file"},
         {header(2, 16, 4) + QByteArray(4, '\0'), "only mono"},
-        {header(1, 24, 3) + QByteArray(3, '\0'), "only 8 and 16"},
-        {header(1, 16, 2, 3) + QByteArray(2, '\0'), "not PCM"},
+        {header(1, 24, 3) + QByteArray(3, '\0'), "only 8-bit and 16-bit"},
+        {header(1, 16, 2, 3) + QByteArray(2, '\0'), "floating-point samples, only PCM"},
         {header(1, 16, 0).left(36), "no data chunk"},
     };
     QTemporaryDir dir;
@@ -118,4 +119,28 @@ TEST(WavFile, RefusesWhatItCannotReadWithAReason) {
     std::vector<double> samples;
     EXPECT_FALSE(WavFile::read(dir.filePath("missing.wav"), &samples, nullptr, &error));
     EXPECT_TRUE(error.contains("cannot open")) << qPrintable(error);
+}
+
+TEST(WavWriter, WritesInPiecesAndRefusesToPassItsLimit) {
+    static_assert(WavWriter::MaxDataBytes + 36 <= 0xFFFFFFFFLL, "RIFF size must fit 32 bits");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("limit.wav");
+    WavWriter writer(100);
+    QString error;
+    ASSERT_TRUE(writer.open(path, &error));
+    const std::vector<double> half(25, 0.25);
+    ASSERT_TRUE(writer.write(half.data(), 25, &error));
+    ASSERT_TRUE(writer.write(half.data(), 25, &error));
+    EXPECT_FALSE(writer.write(half.data(), 1, &error));
+    EXPECT_TRUE(error.contains("more than 100 bytes")) << qPrintable(error);
+
+    WavWriter full;
+    ASSERT_TRUE(full.open(path, &error));
+    ASSERT_TRUE(full.write(half.data(), 25, &error));
+    ASSERT_TRUE(full.write(half.data(), 25, &error));
+    ASSERT_TRUE(full.close(&error));
+    std::vector<double> back;
+    int rate = 0;
+    ASSERT_TRUE(WavFile::read(path, &back, &rate, &error));
+    EXPECT_EQ(back.size(), 50u);
 }

@@ -1,18 +1,23 @@
 #include "AddRxWindow.h"
 #include "CRxChannel.h"
 #include "CRxWindow.h"
+#include "ControlPanel.h"
+#include "FocusLineEdit.h"
 #include "Kestro.h"
 #include "ModalCatcher.h"
 #include "ModeMenu.h"
 #include "MyTabBar.h"
 #include "Palette.h"
 #include "Parameter.h"
+#include "QSOData.h"
+#include "SpectrumDisplay.h"
 #include "TempHome.h"
 #include "WidgetDriving.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +50,23 @@ protected:
     QAction* action(const char* name) { return Window->findChild<QAction*>(name); }
     MyTabBar* tabs() { return Window->findChild<MyTabBar*>(); }
     QString message() { return Window->statusBar()->findChildren<QLabel*>()[0]->text(); }
+    QSOData* form() { return Window->findChild<QSOData*>("QSOData"); }
+    void clickTab(int index) {
+        QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(index).center());
+    }
+    void changeMode(int mode) {
+        whenShown<ModeMenu>([=](ModeMenu* d) {
+            clickRow(d->RxMode, mode);
+            QTest::mouseClick(d->buttonOk, Qt::LeftButton);
+        });
+        action("Change_Rx_Mode")->trigger();
+    }
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
 
     // Adds a channel through the menu, typing title and frequency and clicking the mode.
     void addChannel(const QString& title, int mode, int frequency) {
@@ -247,4 +269,82 @@ TEST_F(ChannelCommands, CommandsDoNothingWithoutAnActiveChannel) {
     QTest::qWait(30);
     EXPECT_FALSE(catcher.caught());
     settings.ActiveChannel = channel;
+}
+
+TEST_F(ChannelCommands, ModeChangePointsThePhaseScopeAtTheNewDemodulatorOrOff) {
+    auto* scope = Window->findChild<SpectrumDisplay*>("SpectrumDisplay");
+    CRxChannel* channel = settings.ActiveChannel;
+    for (int mode : {QPSK, MFSK16, BPSK}) {
+        SCOPED_TRACE(mode);
+        whenShown<ModeMenu>([=](ModeMenu* d) {
+            clickRow(d->RxMode, mode);
+            QTest::mouseClick(d->buttonOk, Qt::LeftButton);
+        });
+        action("Change_Rx_Mode")->trigger();
+        ASSERT_EQ(channel->getModulationType(), mode);
+        EXPECT_EQ(scope->phasePointer(), channel->getPhasePointer());
+        EXPECT_EQ(scope->phasePointer() == nullptr, mode == MFSK16);
+    }
+}
+
+TEST_F(ChannelCommands, ContactFormSitsInTheControlPanelAtItsPlace) {
+    auto* panel = Window->findChild<ControlPanel*>("Control");
+    ASSERT_NE(panel, nullptr);
+    QSOData* qso = form();
+    ASSERT_NE(qso, nullptr);
+    EXPECT_EQ(panel->QsoForm, qso);
+    EXPECT_EQ(qso->parentWidget(), panel);
+    EXPECT_TRUE(qso->isVisible());
+    // The form's own size limits clamp the panel's place for it.
+    const struct {
+        QSize panel;
+        QRect form;
+    } cases[] = {{{1000, 300}, {373, 6, 250, 200}}, {{500, 150}, {191, 3, 200, 190}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel.width());
+        panel->resize(c.panel);
+        EXPECT_EQ(ControlPanel::placement(c.panel.width(), c.panel.height()).form.topLeft(),
+                  c.form.topLeft());
+        EXPECT_EQ(qso->geometry(), c.form);
+    }
+}
+
+TEST_F(ChannelCommands, SwitchingChannelsSwapsTheContactShownInTheForm) {
+    type(form()->RemoteCallsign, QStringLiteral("DL1ABC"));
+    type(form()->OPName, QStringLiteral("Hans"));
+    addDefaultChannel();
+    EXPECT_EQ(form()->RemoteCallsign->text(), "");
+    EXPECT_EQ(form()->OPName->text(), "");
+    type(form()->RemoteCallsign, QStringLiteral("G4XYZ"));
+
+    clickTab(0);
+    EXPECT_EQ(form()->RemoteCallsign->text(), "DL1ABC");
+    EXPECT_EQ(form()->OPName->text(), "Hans");
+    EXPECT_EQ(form()->workingRecord().RemoteCallsign, "DL1ABC");
+    clickTab(1);
+    EXPECT_EQ(form()->RemoteCallsign->text(), "G4XYZ");
+    EXPECT_EQ(form()->OPName->text(), "");
+}
+
+TEST_F(ChannelCommands, LoggedModeFollowsTheActiveChannelsMode) {
+    auto loggedMode = [this](const QString& call) {
+        type(form()->RemoteCallsign, call);
+        QTest::mouseClick(form()->Save, Qt::LeftButton);
+        QFile log(Home.file(QStringLiteral("QSOData.adif")));
+        const QList<QByteArray> lines =
+            log.open(QIODevice::ReadOnly) ? log.readAll().split('\n') : QList<QByteArray>();
+        const QByteArray last = lines.size() >= 2 ? lines[lines.size() - 2] : QByteArray();
+        const int at = last.indexOf("<MODE:");
+        return at < 0 ? QByteArray() : last.mid(at, last.indexOf("<", at + 1) - at);
+    };
+    EXPECT_EQ(loggedMode(QStringLiteral("DL1ABC")), "<MODE:5>PSK31");
+    changeMode(RTTY);
+    EXPECT_EQ(loggedMode(QStringLiteral("DL2ABC")), "<MODE:4>RTTY");
+
+    addChannel(QStringLiteral("Rx 2"), MFSK16, 1200);
+    EXPECT_EQ(loggedMode(QStringLiteral("G4XYZ")), "<MODE:6>MFSK16");
+    changeMode(QPSK);
+    EXPECT_EQ(loggedMode(QStringLiteral("G4XYA")), "<MODE:6>QPSK31");
+    clickTab(0);
+    EXPECT_EQ(loggedMode(QStringLiteral("DL3ABC")), "<MODE:4>RTTY");
 }

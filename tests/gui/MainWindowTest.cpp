@@ -1,15 +1,23 @@
+#include "CRxChannel.h"
+#include "CRxDisplay.h"
+#include "ControlPanel.h"
 #include "FixedClock.h"
+#include "FrequencySelect.h"
 #include "Kestro.h"
 #include "ModalCatcher.h"
 #include "Palette.h"
 #include "Parameter.h"
+#include "SpectrumDisplay.h"
 #include "TempHome.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -22,6 +30,12 @@ public:
 
     QLabel* statusLabel(int n) { return statusBar()->findChildren<QLabel*>()[n]; }
 };
+
+void showAt(QWidget& w, int width, int height) {
+    w.resize(width, height);
+    w.show();
+    QApplication::processEvents();
+}
 
 enum StatusField { MessageField, IMDField, ClockField, TimeField, DateField };
 
@@ -154,6 +168,47 @@ TEST_F(MainWindow, ReceiveDisplayTakesTheTopThirtySixPercentOfTheWholeWindow) {
     auto* rx = w.findChild<QWidget*>("RxDisplay");
     ASSERT_NE(rx, nullptr);
     EXPECT_EQ(rx->geometry(), QRect(0, 0, 900, 288));
+}
+
+TEST_F(MainWindow, ControlPanelTakesFortyPercentBelowTheTransmitPlaceAtFullWidth) {
+    Window w;
+    showAt(w, 900, 800);
+    auto* control = w.findChild<ControlPanel*>("Control");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->geometry(), QRect(0, 448, 900, 320));
+    // The transmit display holds that place: 20 % below the receive display.
+    EXPECT_EQ(w.findChild<QWidget*>("TxDisplay")->geometry(), QRect(0, 288, 900, 160));
+    EXPECT_EQ(control->Spectrum->geometry(), ControlPanel::placement(900, 320).spectrum);
+}
+
+TEST_F(MainWindow, PhaseScopeFollowsTheActiveChannelAndIsOffForToneModes) {
+    Window w;
+    auto* spectrum = w.findChild<SpectrumDisplay*>("SpectrumDisplay");
+    CRxChannel* first = settings.ActiveChannel;
+    ASSERT_NE(first->getPhasePointer(), nullptr);
+    EXPECT_EQ(spectrum->phasePointer(), first->getPhasePointer()) << "from the start";
+    auto* rx = w.findChild<CRxDisplay*>("RxDisplay");
+    rx->addRxWindow(1500, RTTY, "Rx 2");
+    EXPECT_EQ(spectrum->phasePointer(), nullptr);
+    rx->addRxWindow(1800, QPSK, "Rx 3");
+    EXPECT_EQ(spectrum->phasePointer(), settings.ActiveChannel->getPhasePointer());
+    EXPECT_NE(spectrum->phasePointer(), nullptr);
+    rx->findChild<QTabBar*>()->setCurrentIndex(0);
+    EXPECT_EQ(spectrum->phasePointer(), first->getPhasePointer());
+}
+
+TEST_F(MainWindow, PressInTheSpectrumTunesTheChannelAndTheReceiveSelectorShowsIt) {
+    Window w;
+    showAt(w, 1000, 700);
+    auto* spectrum = w.findChild<SpectrumDisplay*>("SpectrumDisplay");
+    QWidget* trace = spectrum->widget(0);
+    const int span = 2400;
+    const int column = trace->width() / 2;
+    const double expected = column * span / trace->width() + 100;
+    QTest::mouseClick(trace, Qt::LeftButton, {}, QPoint(column, 10));
+    EXPECT_EQ(settings.ActiveChannel->getRxFrequency(), expected);
+    auto* rx = w.findChild<CRxDisplay*>("RxDisplay");
+    EXPECT_EQ(rx->RxFreq->FrequencyBox->value(), int(expected));
 }
 
 TEST_F(MainWindow, KeepsTheApplicationFontForItsLifeAndReleasesItWithItself) {

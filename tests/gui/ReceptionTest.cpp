@@ -6,11 +6,15 @@
 #include "FrequencySelect.h"
 #include "Kestro.h"
 #include "ModalCatcher.h"
+#include "Palette.h"
 #include "Parameter.h"
+#include "SpectrumDisplay.h"
+#include "SpectrumScale.h"
 #include "TempHome.h"
 #include "WavFile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -20,6 +24,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +107,51 @@ TEST_F(Reception, WavDemoShowsTheSentTextInTheActivePane) {
         shot.save(qEnvironmentVariable("KESTRO_SNAPSHOT_DIR") + "/reception.png");
     display(w)->stop_process_loop();
     EXPECT_FALSE(display(w)->isReceiving());
+}
+
+TEST_F(Reception, SpectrumShowsTheReceivedSignalUnderTheChannelMarker) {
+    const std::vector<double> signal = padded(encoded("cq cq de kestro on the waterfall", 1000));
+    settings.DemoFile = writeWav(signal);
+    Kestro w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(display(w)->start_process_loop());
+    tick(w, 10);
+    auto* spectrum = w.findChild<SpectrumDisplay*>("SpectrumDisplay");
+    const QImage trace = spectrum->widget(0)->grab().toImage();
+    const QImage waterfall = spectrum->widget(1)->grab().toImage();
+    if (qEnvironmentVariableIsSet("KESTRO_SNAPSHOT_DIR"))
+        w.grab().save(qEnvironmentVariable("KESTRO_SNAPSHOT_DIR") + "/spectrum.png");
+
+    const int width = trace.width();
+    const int onSignal = SpectrumScale::markerColumn(1000.0, width, 100, 2500);
+    const int offSignal = SpectrumScale::markerColumn(2300.0, width, 100, 2500);
+    EXPECT_EQ(trace.pixelColor(onSignal, 5), w.colorList()[0]) << "the channel's marker";
+    // The trace is the highest blue or red pixel of a column.
+    auto traceTop = [&](int x) {
+        for (int y = 0; y < trace.height(); ++y) {
+            const QColor c = trace.pixelColor(x, y);
+            if (c == QColor(Qt::blue) || c == QColor(Qt::red))
+                return y;
+        }
+        return -1;
+    };
+    EXPECT_LT(traceTop(onSignal + 1), traceTop(offSignal) - trace.height() / 4);
+    // The brightest palette entry near a column; idle reversals leave the carrier itself empty.
+    auto entry = [&](int x, int y) {
+        int brightest = 0;
+        for (int c = x - 8; c <= x + 8; ++c) {
+            const QColor pixel = waterfall.pixelColor(c, y);
+            brightest = std::max(brightest,
+                                 int(std::find(color.begin(), color.end(), pixel) - color.begin()));
+        }
+        return brightest;
+    };
+    for (int row = 0; row < 20; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_GT(entry(onSignal, row), entry(offSignal, row) + 100);
+    }
 }
 
 TEST_F(Reception, SecondChannelDecodesItsOwnSignalFromTheSameFile) {

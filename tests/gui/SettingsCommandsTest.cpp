@@ -1,9 +1,12 @@
 #include "FixedClock.h"
 #include "GeneralSettings.h"
 #include "Kestro.h"
+#include "Macros.h"
 #include "ModalCatcher.h"
 #include "Parameter.h"
+#include "SerialProbe.h"
 #include "TempHome.h"
+#include "TransmitWindow.h"
 #include "TypeText.h"
 #include "WidgetDriving.h"
 
@@ -154,6 +157,23 @@ TEST_F(SettingsCommands, SaveSettingsWritesWhatExitLaterRestores) {
     EXPECT_EQ(settings.Callsign, "SAVED");
 }
 
+TEST_F(SettingsCommands, SavedMacrosComeBackInTheNextWindowsStore) {
+    TempHome home;
+    {
+        Kestro w;
+        Macros* store = w.macroStore();
+        store->Names = QStringList{"CQ", "Bye"};
+        store->Definitions = QStringList{"cq cq de @CALLSIGN@ @TX@", "73 @RX@"};
+        store->Accelerators = QStringList{"F1", ""};
+        trigger(w, "SaveSettings");
+    }
+    Kestro again;
+    const Macros* store = again.macroStore();
+    EXPECT_EQ(store->Names, (QStringList{"CQ", "Bye"}));
+    EXPECT_EQ(store->Definitions, (QStringList{"cq cq de @CALLSIGN@ @TX@", "73 @RX@"}));
+    EXPECT_EQ(store->Accelerators, (QStringList{"F1", ""}));
+}
+
 TEST_F(SettingsCommands, AFailedWriteLeavesTheOldFileWholeAndSaysSo) {
     TempHome home;
     const QString path = home.file("KestroConfig.xml");
@@ -215,7 +235,8 @@ TEST_F(SettingsCommands, OpenDemoFileOffersThePatternOfTheFileType) {
     }
 
     whenShown<QFileDialog>([&](QFileDialog* d) {
-        d->selectFile(home.file("signal.out"));
+        // Typed as a whole path: selectFile races with the dialog still listing its folder.
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(home.file("signal.out"));
         QMetaObject::invokeMethod(d, "accept");
     });
     trigger(w, "Open_Demo_File");
@@ -269,4 +290,73 @@ TEST_F(SettingsCommands, GeneralSettingsOkTakesTheEditsAndCancelDropsThem) {
         EXPECT_EQ(settings.Callsign, c.callsign);
         EXPECT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
     }
+}
+
+TEST_F(SettingsCommands, OkAfterATransmissionEndedUnderTheDialogLeavesTheSystemReceiving) {
+    TempHome home;
+    home.write(QStringLiteral("silence.txt"), "0\n0\n");
+    settings.DemoTypeNumber = 1;
+    settings.DemoFile = home.file("silence.txt");
+    Window w;
+    w.show();
+    w.button()->click();
+    QTest::keyClicks(w.entry(), "short");
+    w.button()->click();
+    ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+    w.button()->click();
+
+    whenShown<GeneralSettings>([&](GeneralSettings* d) {
+        typeText(d->Callsign, QStringLiteral("DL9ZZ"));
+        w.finish();
+        EXPECT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+        QTest::mouseClick(d->buttonOk, Qt::LeftButton);
+    });
+    trigger(w, "General_Settings");
+    EXPECT_EQ(settings.Callsign, "DL9ZZ");
+    EXPECT_EQ(w.state(), STATUS_RECEIVING);
+    EXPECT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+    EXPECT_EQ(settings.DemoFile, home.file("silence.txt"));
+    EXPECT_TRUE(w.display()->isReceiving());
+
+    // Receiving for real: the next click transmits, and Exit is not refused.
+    w.button()->click();
+    EXPECT_EQ(w.state(), STATUS_TRANSMITTING);
+    w.button()->click();
+    w.finish();
+    ModalCatcher catcher;
+    trigger(w, "fileExitAction");
+    EXPECT_EQ(catcher.count(), 0);
+    EXPECT_TRUE(readFile(home.file("KestroConfig.xml")).contains("<Parameters>"));
+}
+
+TEST_F(SettingsCommands, PttDeviceIsOpenedAfterOkAndOpenedAgainAfterCancel) {
+    TempHome home;
+    Pty pty;
+    ASSERT_FALSE(pty.path.isEmpty());
+    SeenLines lines;
+    Window w;
+    ASSERT_EQ(settings.SerialPort, -1);
+
+    whenShown<GeneralSettings>([&](GeneralSettings* d) {
+        d->SelectedDevice->setText(pty.path);
+        QTest::mouseClick(d->buttonOk, Qt::LeftButton);
+    });
+    trigger(w, "General_Settings");
+    EXPECT_EQ(settings.PTTDevice, pty.path);
+    ASSERT_GE(settings.SerialPort, 0);
+    const int opened = settings.SerialPort;
+    ASSERT_FALSE(SeenLines::requests().empty());
+    EXPECT_EQ(SeenLines::requests().back(), (LineRequest{opened, TIOCMBIC, BothLines}))
+        << "starts unkeyed";
+
+    SeenLines::requests().clear();
+    whenShown<GeneralSettings>([&](GeneralSettings* d) {
+        d->SelectedDevice->setText(QStringLiteral("None"));
+        QTest::mouseClick(d->buttonCancel, Qt::LeftButton);
+    });
+    trigger(w, "General_Settings");
+    EXPECT_EQ(settings.PTTDevice, pty.path);
+    ASSERT_GE(settings.SerialPort, 0);
+    ASSERT_EQ(SeenLines::requests().size(), 1u);
+    EXPECT_EQ(SeenLines::requests()[0], (LineRequest{settings.SerialPort, TIOCMBIC, BothLines}));
 }

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {} // namespace
 
@@ -66,5 +67,43 @@ TEST(ToolsCommandLine, BadUseFailsWithOneLineOnStandardError) {
         EXPECT_NE(run.exitCode, 0) << qPrintable(what);
         EXPECT_EQ(run.err.count('\n'), 1) << qPrintable(what) << ": " << run.err.constData();
         EXPECT_TRUE(run.out.isEmpty()) << qPrintable(what);
+    }
+}
+
+TEST(ToolsCommandLine, RefusalsNameTheReasonAndTheRange) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.wav");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString wav = dir.filePath("o.wav");
+    struct Case {
+        const char* tool;
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {"kestro-decode",
+         {"--mode", "BPSK", "--freq", "3000", wav},
+         "--freq 3000 Hz is outside 55..2700 Hz, what BPSK can receive"},
+        {"kestro-decode", {"--mode", "QPSK", "--freq", "54", wav}, "outside 55..2700 Hz"},
+        {"kestro-decode",
+         {"--mode", "RTTY2", "--freq", "5300", "--shift", "170", wav},
+         "outside 50..5230 Hz, what RTTY2 can receive with a shift of 170 Hz"},
+        {"kestro-encode",
+         {"--mode", "RTTY", "--freq", "5500", "--shift", "2000", "--text", "x", wav},
+         "outside 50..3400 Hz, what RTTY can send with a shift of 2000 Hz"},
+        {"kestro-encode",
+         {"--mode", "MFSK16", "--freq", "5200", "--text", "x", wav},
+         "outside 50..5165.63 Hz, what MFSK16 can send"},
+        {"kestro-encode",
+         {"--mode", "RTTY", "--parity", "1", "--text", "x", wav},
+         "unknown option --parity"},
+        {"kestro-decode", {"--mode", "BPSK", "--freq", "1000", fifo}, "is not a regular file"},
+        {"kestro-encode", {"--mode", "BPSK", "--text-file", fifo, wav}, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.tool, c.args);
+        const QString what = QString(c.tool) + " " + c.args.join(' ');
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(what);
+        EXPECT_TRUE(run.err.contains(c.says)) << qPrintable(what) << ": " << run.err.constData();
+        EXPECT_FALSE(QFile::exists(wav)) << qPrintable(what);
     }
 }

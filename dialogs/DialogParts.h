@@ -1,0 +1,37 @@
+#ifndef KESTRO_DIALOGPARTS_H
+#define KESTRO_DIALOGPARTS_H
+
+#include <QString>
+#include <QWidget>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+
+// Small builders shared by the macro dialogs, which place plain containers at fixed spots.
+namespace DialogParts {
+
+// A child widget with its object name.
+template <class W> W* widget(QWidget* parent, const char* name) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// A plain container at a fixed place, holding a box layout with the given margin and spacing.
+QBoxLayout* container(QWidget* dialog, const char* name, int x, int y, int w, int h, bool vertical);
+QLabel* label(QWidget* parent, const char* name, int minWidth, int minHeight);
+QPushButton* button(QWidget* parent, const char* name);
+// "buttonOk", the default button, and "buttonCancel"; both take Return when focused.
+QPushButton* okButton(QWidget* parent);
+QPushButton* cancelButton(QWidget* parent);
+// An expanding empty item with the given size hint.
+void stretch(QBoxLayout* layout, int w, int h, bool vertical = false);
+// The caption's mnemonic is not wanted on these buttons: no keyboard accelerator remains.
+void captionWithoutKey(QPushButton* button, const QString& caption);
+// A modal warning with one OK button.
+void warn(QWidget* parent, const QString& caption, const QString& text);
+
+} // namespace DialogParts
+
+#endif

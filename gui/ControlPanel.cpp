@@ -1,0 +1,40 @@
+#include "ControlPanel.h"
+
+#include "MacroWindow.h"
+#include "QSOData.h"
+#include "SpectrumDisplay.h"
+
+ControlPanel::Placement ControlPanel::placement(int W, int H) {
+    const int x0 = 2 * W / 100;
+    const int y0 = 2 * H / 100;
+    const int s = (W - x0) * 35 / 100;
+    const int xq = x0 + s + 10;
+    const int xm = xq + s + 20 + 10;
+    return {QRect(x0, y0, s, (H - 2 * y0) * 85 / 100), QRect(xq, y0, s + 20, 96 * H / 100),
+            QRect(xm, y0, W - xm - 5, 96 * H / 100)};
+}
+
+ControlPanel::ControlPanel(QWidget* parent, const char* name) : QFrame(parent) {
+    setObjectName(QString::fromLatin1(name));
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Spectrum = new SpectrumDisplay(this, "SpectrumDisplay");
+    QsoForm = new QSOData(this, "QSOData");
+    MacroBox = new MacroWindow(this, "MacroBox");
+    languageChange();
+}
+
+void ControlPanel::languageChange() {
+    setWindowTitle(tr("QFrameForm"));
+}
+
+void ControlPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    calculateSizeofComponents();
+}
+
+void ControlPanel::calculateSizeofComponents() {
+    const Placement place = placement(width(), height());
+    Spectrum->setGeometry(place.spectrum);
+    QsoForm->setGeometry(place.form);
+    MacroBox->setGeometry(place.macros);
+}

@@ -1,0 +1,251 @@
+#include "SpectrumDisplay.h"
+
+#include "CRxChannel.h"
+#include "Palette.h"
+#include "Parameter.h"
+#include "PixmapArea.h"
+#include "SpectrumScale.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSpinBox>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A pixmap of a new size keeps its old image in the top-left corner.
+void resizeKeeping(QPixmap& image, QSize size) {
+    if (size.isEmpty()) {
+        image = QPixmap();
+        return;
+    }
+    QPixmap resized(size);
+    resized.fill(Qt::white);
+    if (!image.isNull()) {
+        QPainter painter(&resized);
+        painter.drawPixmap(0, 0, image);
+    }
+    image = resized;
+}
+
+QSpinBox* frequencyBox(QWidget* parent, const char* name, int minimum, int maximum) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(minimum, maximum);
+    box->setSingleStep(100);
+    return box;
+}
+
+} // namespace
+
+SpectrumDisplay::SpectrumDisplay(QWidget* parent, const char* name)
+    : QSplitter(Qt::Vertical, parent) {
+    setObjectName(QString::fromLatin1(name));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::Box | QFrame::Sunken);
+    setLineWidth(2);
+    setMidLineWidth(1);
+    setChildrenCollapsible(false);
+
+    SpectrumArea = new PixmapArea(this, &SpectrumPixmap);
+    resizeKeeping(SpectrumPixmap, SpectrumArea->size());
+    WaterfallArea = new PixmapArea(this, &WaterfallPixmap);
+    resizeKeeping(WaterfallPixmap, WaterfallArea->size());
+
+    // The range boxes sit below the display, on its parent.
+    QWidget* owner = parent != nullptr ? parent : this;
+    MaxFreq = frequencyBox(owner, "MaxFreq", 1300, 2500);
+    MaxFreq->setValue(2500);
+    MinFreq = frequencyBox(owner, "MinFreq", 100, 1200);
+    languageChange();
+
+    connect(this, &SpectrumDisplay::frequencyChanged, this, &SpectrumDisplay::setnewFrequency);
+}
+
+SpectrumDisplay::~SpectrumDisplay() = default;
+
+void SpectrumDisplay::languageChange() {
+    MaxFreq->setSuffix(QStringLiteral(" Hz"));
+    MinFreq->setSuffix(QStringLiteral(" Hz"));
+}
+
+void SpectrumDisplay::setColorList(std::vector<QColor>* colours) {
+    ColorList = colours;
+}
+
+void SpectrumDisplay::setPhasePointer(std::complex<float>* values) {
+    PhaseValues = values;
+}
+
+void SpectrumDisplay::startPlot(double* spectrum, bool overload) {
+    SpectrumData = spectrum;
+    translate();
+    calcFFT();
+    plotspectrum(overload);
+}
+
+bool SpectrumDisplay::event(QEvent* event) {
+    const bool handled = QSplitter::event(event);
+    // The splitter caps its own size by the sum of its areas' maximum heights, which are
+    // fractions of the height it has now; the panel must be able to give it any height.
+    if (maximumHeight() != QWIDGETSIZE_MAX)
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return handled;
+}
+
+void SpectrumDisplay::mousePressEvent(QMouseEvent* event) {
+    // Presses on either area arrive here in the display's coordinates, frame included.
+    emit frequencyChanged(SpectrumArea->mapFrom(this, event->position().toPoint()).x());
+}
+
+void SpectrumDisplay::setnewFrequency(int x) {
+    const double f = SpectrumScale::tuningFrequency(x, SpectrumArea->width(), MinFreq->value(),
+                                                    MaxFreq->value());
+    if (settings.ActiveChannel != nullptr)
+        settings.ActiveChannel->setRxFrequency(f);
+    emit FrequencyChanged(f);
+}
+
+void SpectrumDisplay::resizeEvent(QResizeEvent* event) {
+    QSplitter::resizeEvent(event);
+    calculateSizeofComponents();
+    translate();
+    calcFFT();
+    plotspectrum(false);
+}
+
+void SpectrumDisplay::calculateSizeofComponents() {
+    const int W = width();
+    const int H = height();
+    SpectrumArea->setMinimumHeight(H / 2);
+    SpectrumArea->setMaximumHeight(80 * H / 100);
+    WaterfallArea->setMinimumHeight(H - 80 * H / 100);
+    WaterfallArea->setMaximumHeight(H / 2);
+    const int y = H + 3 * H / 100 + 3 * H / 100;
+    MinFreq->setGeometry(x(), y, W / 3, 10 * H / 100);
+    MaxFreq->setGeometry(x() + W - W / 3, y, W / 3, 10 * H / 100);
+}
+
+void SpectrumDisplay::translate() {
+    const int width = SpectrumArea->width();
+    ColumnBin.resize(std::size_t(std::max(width, 0)));
+    ColumnLevel.resize(ColumnBin.size());
+    for (int i = 0; i < width; ++i)
+        ColumnBin[std::size_t(i)] =
+            SpectrumScale::columnBin(i, width, MinFreq->value(), MaxFreq->value());
+}
+
+void SpectrumDisplay::calcFFT() {
+    if (SpectrumData == nullptr)
+        return;
+    for (std::size_t x = 0; x < ColumnBin.size(); ++x)
+        ColumnLevel[x] = SpectrumScale::level(SpectrumData[ColumnBin[x]]);
+}
+
+void SpectrumDisplay::plotspectrum(bool overload) {
+    if (SpectrumPixmap.size() != SpectrumArea->size())
+        resizeKeeping(SpectrumPixmap, SpectrumArea->size());
+    if (WaterfallPixmap.size() != WaterfallArea->size())
+        resizeKeeping(WaterfallPixmap, WaterfallArea->size());
+    if (!SpectrumPixmap.isNull())
+        drawTrace(overload);
+    if (!WaterfallPixmap.isNull())
+        drawWaterfall();
+    SpectrumArea->update();
+    WaterfallArea->update();
+}
+
+void SpectrumDisplay::drawTrace(bool overload) {
+    const int W = SpectrumPixmap.width();
+    const int H = SpectrumPixmap.height();
+    const double scale = (H - 15) / 100.0;
+    const int min = MinFreq->value();
+    const int max = MaxFreq->value();
+
+    SpectrumPixmap.fill(Qt::white);
+    QPainter painter(&SpectrumPixmap);
+    painter.setFont(font());
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::black);
+    paintLineal(&painter, W, H);
+
+    for (CRxChannel* c = settings.FirstRxChannel; c != nullptr; c = c->getNextChannel()) {
+        const int id = c->getID();
+        if (ColorList != nullptr && id >= 0 && id < int(ColorList->size()))
+            painter.setPen((*ColorList)[std::size_t(id)]);
+        const int x = SpectrumScale::markerColumn(c->getRxFrequency(), W, min, max);
+        painter.drawLine(x, 0, x, H);
+        if (const int second = c->get2RxFrequency(); second != 0) {
+            const int x2 = SpectrumScale::markerColumn(second, W, min, max);
+            painter.drawLine(x2, 0, x2, H);
+        }
+    }
+
+    painter.setPen(overload ? Qt::red : Qt::blue);
+    if (SpectrumData == nullptr)
+        return;
+    const int columns = std::min(W, int(ColumnLevel.size()));
+    Trace.resize(columns);
+    for (int x = 0; x < columns; ++x)
+        Trace.setPoint(x, x, H - int(scale * ColumnLevel[std::size_t(x)]) - 15);
+    painter.drawPolyline(Trace);
+    if (PhaseValues != nullptr)
+        plotVector(&painter);
+}
+
+void SpectrumDisplay::paintLineal(QPainter* painter, int W, int H) {
+    const int min = MinFreq->value();
+    const int max = MaxFreq->value();
+    const int n = SpectrumScale::rulerDivisions(max - min);
+    const int areaWidth = SpectrumArea->width();
+    const int dx = areaWidth / n;
+    const int ty = H - H / 10;
+    const QFontMetrics metrics(painter->font());
+    for (int k = 1; k < n; ++k) {
+        const int x = k * dx;
+        const QString label = QString::number(SpectrumScale::rulerLabel(k, n, areaWidth, min, max));
+        painter->drawText(x - metrics.horizontalAdvance(label) / 2, H, label);
+        painter->drawLine(x, ty, x, ty + 2);
+    }
+    for (int j = 1; j <= 9; ++j)
+        painter->drawLine(0, H - j * (H / 10), W, H - j * (H / 10));
+}
+
+void SpectrumDisplay::plotVector(QPainter* painter) {
+    constexpr int Radius = 20;
+    const int left = SpectrumArea->width() / 8;
+    const int top = SpectrumArea->height() / 8;
+    painter->drawEllipse(left, top, 2 * Radius, 2 * Radius);
+    painter->setPen(Qt::green);
+    const QPoint centre(left + Radius, top + Radius);
+    for (int k = 0; k < 11; ++k) {
+        const std::complex<float> z = PhaseValues[k];
+        const float a = std::abs(z);
+        if (!(a > 0.001f) || !std::isfinite(a))
+            continue;
+        // Phase 0 points up, +90 degrees to the left.
+        painter->drawLine(centre,
+                          centre - QPoint(int(z.imag() * Radius / a), int(z.real() * Radius / a)));
+    }
+}
+
+void SpectrumDisplay::drawWaterfall() {
+    const int W = WaterfallPixmap.width();
+    WaterfallPixmap.scroll(0, 2, WaterfallPixmap.rect());
+    if (SpectrumData == nullptr)
+        return;
+    if (WaterfallRow.width() != W)
+        WaterfallRow = QImage(W, 2, QImage::Format_RGB32);
+    const int columns = std::min(W, int(ColumnLevel.size()));
+    auto* top = reinterpret_cast<QRgb*>(WaterfallRow.scanLine(0));
+    auto* second = reinterpret_cast<QRgb*>(WaterfallRow.scanLine(1));
+    for (int x = 0; x < columns; ++x)
+        top[x] = second[x] =
+            color[std::size_t(SpectrumScale::waterfallEntry(ColumnLevel[std::size_t(x)]))].rgb();
+    QPainter painter(&WaterfallPixmap);
+    painter.drawImage(QPoint(0, 0), WaterfallRow, QRect(0, 0, columns, 2));
+}

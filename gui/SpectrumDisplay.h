@@ -1,0 +1,70 @@
+#ifndef KESTRO_SPECTRUMDISPLAY_H
+#define KESTRO_SPECTRUMDISPLAY_H
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QPolygon>
+#include <QSplitter>
+#include <complex>
+#include <vector>
+
+class PixmapArea;
+class QSpinBox;
+
+// The received band between "MinFreq" and "MaxFreq": ruler, channel markers, the log power
+// trace and a PSK phase scope above a waterfall that grows by two rows per spectrum. A press
+// tunes the active channel to the frequency under the pointer.
+class SpectrumDisplay : public QSplitter {
+    Q_OBJECT
+public:
+    SpectrumDisplay(QWidget* parent = nullptr, const char* name = nullptr);
+    ~SpectrumDisplay() override;
+
+    void setColorList(std::vector<QColor>* colours);
+    std::complex<float>* phasePointer() const { return PhaseValues; }
+
+public slots:
+    void startPlot(double* spectrum, bool overload);
+    void setPhasePointer(std::complex<float>* values);
+
+signals:
+    void FrequencyChanged(double frequency);
+    void frequencyChanged(int x);
+
+protected slots:
+    virtual void languageChange();
+    void setnewFrequency(int x);
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void calculateSizeofComponents();
+    void translate();
+    void calcFFT();
+    void plotspectrum(bool overload);
+    void paintLineal(QPainter* painter, int W, int H);
+    void plotVector(QPainter* painter);
+
+    QSpinBox* MaxFreq;
+    QSpinBox* MinFreq;
+    PixmapArea* SpectrumArea;
+    PixmapArea* WaterfallArea;
+    double* SpectrumData = nullptr;
+    std::complex<float>* PhaseValues = nullptr;
+    std::vector<int> ColumnLevel; // one per column of the trace area
+    std::vector<int> ColumnBin;
+    std::vector<QColor>* ColorList = nullptr;
+    QPixmap SpectrumPixmap;
+    QPixmap WaterfallPixmap;
+
+private:
+    void drawTrace(bool overload);
+    void drawWaterfall();
+
+    QPolygon Trace;      // kept between ticks so drawing allocates nothing
+    QImage WaterfallRow; // the two new rows, written pixel by pixel
+};
+
+#endif

@@ -1,0 +1,412 @@
+// Transmitting through the whole program window: the RX/TX button, the text entry, the
+// transmit loop into the demo sinks or a probe sink, and the PTT device through its seam.
+#include "CLedButton.h"
+#include "CRxChannel.h"
+#include "CRxDisplay.h"
+#include "CRxWindow.h"
+#include "CTxBuffer.h"
+#include "CTxDisplay.h"
+#include "CTxWindow.h"
+#include "FrequencySelect.h"
+#include "Input.h"
+#include "Kestro.h"
+#include "ModalCatcher.h"
+#include "Parameter.h"
+#include "RecordingReader.h"
+#include "SerialLines.h"
+#include "SerialProbe.h"
+#include "TempHome.h"
+#include "ToolOptions.h"
+#include "ToolTestSupport.h"
+#include "TransmitWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <climits>
+#include <cmath>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int Block = 4096;
+
+int openDescriptors() {
+    return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+QString paneText(CRxChannel* channel) {
+    QString all;
+    for (int row = 0; row <= channel->pane()->currentRow(); ++row)
+        all += channel->pane()->rowText(row);
+    return all;
+}
+
+// What our own demodulator makes of the audio, with a block of silence after it (the squelch
+// is open: longer silence decodes as noise).
+QString decode(Mode mode, std::vector<double> audio) {
+    audio.resize(audio.size() + Block, 0.0);
+    ToolOptions options;
+    options.mode = modeName(mode);
+    return receive(options, audio);
+}
+
+// The same text through a bare modulator of the mode, whole blocks, the last one zero-filled.
+std::vector<double> directTransmission(Mode mode, const QString& text) {
+    std::vector<double> audio = transmit(modeName(mode), 1000.0, text);
+    audio.resize((audio.size() + Block - 1) / Block * Block, 0.0);
+    return audio;
+}
+
+class Transmit : public testing::Test {
+protected:
+    void SetUp() override {
+        settings = Parameter();
+        settings.DemoMode = true;
+        settings.DemoTypeNumber = 1;
+        QFile silence(Home.file("silence.txt"));
+        ASSERT_TRUE(silence.open(QIODevice::WriteOnly));
+        silence.write("0\n0\n");
+        settings.DemoFile = silence.fileName();
+    }
+    void TearDown() override { settings = Parameter(); }
+
+    std::vector<double> demoOut() {
+        std::vector<double> samples;
+        int rate = 0;
+        QString error;
+        EXPECT_TRUE(readRecording(Home.file("Demo.out"), &samples, &rate, &error))
+            << error.toStdString();
+        return samples;
+    }
+
+    TempHome Home;
+};
+
+} // namespace
+
+TEST_F(Transmit, TypedTextComesBackFromDemoOutInEveryMode) {
+    struct Case {
+        Mode mode;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {BPSK, "cq cq de kestro pse k", Qt::NoModifier},
+        {QPSK, "qpsk test 73", Qt::NoModifier},
+        {RTTY, "RYRY DE KESTRO K", Qt::ShiftModifier},
+        {MFSK16, "mfsk sixteen, 599", Qt::NoModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        Window w;
+        w.show();
+        if (c.mode != BPSK)
+            w.display()->addRxWindow(1000, c.mode, modeName(c.mode));
+        QTest::keyClicks(w.entry(), text, c.modifiers);
+        w.button()->click();
+        ASSERT_EQ(w.state(), STATUS_RECEIVING);
+        w.button()->click();
+        ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+        w.button()->click();
+        w.finish();
+        EXPECT_EQ(w.state(), STATUS_RECEIVING);
+
+        // Every sample the modulator made, then silence to the end of the last block.
+        const std::vector<double> got = demoOut();
+        const std::vector<double> expected = directTransmission(c.mode, text);
+        ASSERT_EQ(got.size(), expected.size());
+        double worst = 0.0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            worst = std::max(worst, std::abs(got[i] - expected[i]));
+        EXPECT_LE(worst, 5e-7);
+
+        const QString received = decode(c.mode, got);
+        EXPECT_TRUE(received.endsWith(text)) << received.toStdString();
+        // The receiver starting up on the preamble may add a few characters before the text.
+        EXPECT_LE(received.size(), text.size() + 8) << received.toStdString();
+        EXPECT_TRUE(paneText(settings.ActiveChannel).contains(text));
+    }
+}
+
+TEST_F(Transmit, ButtonStatusAndMessageFollowIdleReceivingTransmitting) {
+    Window w;
+    w.show();
+    EXPECT_EQ(w.state(), STATUS_IDLE);
+    EXPECT_EQ(w.button()->text(), "RX");
+    EXPECT_EQ(w.message(), "Ready");
+
+    w.button()->click();
+    EXPECT_EQ(w.state(), STATUS_RECEIVING);
+    EXPECT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+    EXPECT_EQ(w.button()->text(), "TX");
+    EXPECT_EQ(w.message(), "Receiving BPSK");
+    EXPECT_TRUE(w.display()->isReceiving());
+
+    QTest::keyClicks(w.entry(), "first");
+    w.button()->click();
+    EXPECT_EQ(w.state(), STATUS_TRANSMITTING);
+    EXPECT_EQ(settings.RxTxStatus, STATUS_TRANSMITTING);
+    EXPECT_EQ(w.button()->text(), "RX");
+    EXPECT_EQ(w.message(), "Transmitting BPSK");
+    EXPECT_FALSE(w.display()->isReceiving());
+    EXPECT_FALSE(w.spectrumShown());
+
+    // A second RX click queues no second end marker for the next transmission to trip on.
+    w.button()->click();
+    w.button()->click();
+    EXPECT_EQ(w.state(), STATUS_TRANSMITTING);
+    w.finish();
+    EXPECT_EQ(w.state(), STATUS_RECEIVING);
+    EXPECT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+    EXPECT_TRUE(w.display()->isReceiving());
+    EXPECT_TRUE(w.spectrumShown());
+
+    QTest::keyClicks(w.entry(), "second");
+    w.button()->click();
+    for (int i = 0; i < 40; ++i)
+        w.process_txdata();
+    EXPECT_EQ(w.state(), STATUS_TRANSMITTING);
+    // Clear drops the marker of this RX click too; the next click queues another.
+    w.button()->click();
+    w.entry()->findChild<QPushButton*>("Clear")->click();
+    for (int i = 0; i < 40; ++i)
+        w.process_txdata();
+    EXPECT_EQ(w.state(), STATUS_TRANSMITTING);
+    w.button()->click();
+    w.finish();
+    EXPECT_EQ(w.state(), STATUS_RECEIVING);
+}
+
+TEST_F(Transmit, AnRxClickOnAFullBufferWaitsForTheTicksToMakeRoom) {
+    Window w;
+    w.button()->click();
+    w.button()->click();
+    ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+    CTxBuffer* buffer = w.entry()->txBuffer();
+    while (!buffer->Filled())
+        buffer->insert('e');
+    // The click returns once a transmit tick has taken a character; the end goes behind.
+    w.button()->click();
+    EXPECT_TRUE(buffer->containsEnd());
+    EXPECT_EQ(w.state(), STATUS_TRANSMITTING);
+    buffer->clear();
+    w.button()->click();
+    w.finish();
+    EXPECT_EQ(w.state(), STATUS_RECEIVING);
+}
+
+TEST_F(Transmit, TransmitStartNamesTheModeAndNetTakesTheReceiveFrequency) {
+    struct Case {
+        Mode mode;
+        bool net;
+        const char* receiving;
+        const char* transmitting;
+        double txFrequency;
+    };
+    const Case cases[] = {
+        {BPSK, true, "Receiving BPSK", "Transmitting BPSK", 1234.5},
+        {RTTY2, true, "Receiving RTTY2", "Transmitting RTTY", 1234.5},
+        {MFSK16, false, "Receiving MFSK16", "Transmitting MFSK16", 1500.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transmitting);
+        Window w;
+        if (c.mode != BPSK)
+            w.display()->addRxWindow(1000, c.mode, "other");
+        settings.ActiveChannel->setRxFrequency(1234.5);
+        w.txFreq()->setState(c.net);
+        w.txFreq()->setFrequency(1500.0);
+        w.button()->click();
+        EXPECT_EQ(w.message(), c.receiving);
+        w.button()->click();
+        EXPECT_EQ(w.message(), c.transmitting);
+        EXPECT_EQ(w.txFreq()->getFrequency(), c.txFrequency);
+        w.button()->click();
+        w.finish();
+    }
+}
+
+TEST_F(Transmit, FailedStartsLeaveTheWindowIdleAndTheNextClickReceives) {
+    QDir(Home.path()).mkdir("Demo.out");
+    Window w;
+    w.show();
+    w.button()->click();
+    {
+        ModalCatcher catcher;
+        w.button()->click();
+        EXPECT_EQ(catcher.caption(), "Pelmora ");
+        EXPECT_EQ(catcher.text(), "Could not open Demo.out");
+    }
+    EXPECT_EQ(w.state(), STATUS_IDLE);
+    EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
+    EXPECT_EQ(w.message(), "Transmitting (Demo)");
+    EXPECT_FALSE(w.display()->isReceiving());
+    w.button()->click();
+    EXPECT_EQ(w.state(), STATUS_RECEIVING);
+
+    CRxChannel* active = settings.ActiveChannel;
+    settings.ActiveChannel = nullptr;
+    {
+        ModalCatcher catcher;
+        w.button()->click();
+        EXPECT_EQ(catcher.caption(), " Programm Error! Kestro");
+        EXPECT_EQ(catcher.text(), "No active Channel available");
+    }
+    settings.ActiveChannel = active;
+    EXPECT_EQ(w.state(), STATUS_IDLE);
+
+    settings.DemoFile.clear();
+    {
+        ModalCatcher catcher;
+        w.button()->click();
+        EXPECT_TRUE(catcher.caught());
+    }
+    EXPECT_EQ(w.state(), STATUS_IDLE);
+    EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
+    EXPECT_TRUE(w.spectrumShown());
+}
+
+TEST_F(Transmit, ATransmissionEndingInItsFirstBlockGoesStraightBackToReceive) {
+    ProbeSink::Log log;
+    Window w;
+    w.probe = &log;
+    w.display()->addRxWindow(1000, RTTY, "RTTY");
+    w.entry()->txBuffer()->insert(TX_END);
+    w.button()->click();
+    w.button()->click();
+    EXPECT_EQ(w.state(), STATUS_RECEIVING);
+    EXPECT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"open", "put", "close", "unkey"}));
+    for (QTimer* t : w.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(t->isActive() && t->interval() == 150) << "transmit tick left running";
+}
+
+TEST_F(Transmit, ASinkThatStopsTakingBlocksEndsTheTransmissionWithAReport) {
+    const QString text = "abc";
+    const std::size_t blocks = directTransmission(BPSK, text).size() / Block;
+    // The sink stalls in the middle, or refuses only the zero-filled last block.
+    for (std::size_t accept : {std::size_t{2}, blocks - 1}) {
+        SCOPED_TRACE(accept);
+        ProbeSink::Log log;
+        log.accept = accept;
+        Window w;
+        w.probe = &log;
+        QTest::keyClicks(w.entry(), text);
+        w.button()->click();
+        w.button()->click();
+        w.button()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.state() != STATUS_TRANSMITTING; }, 20000));
+        EXPECT_EQ(w.state(), STATUS_RECEIVING);
+        EXPECT_EQ(w.message(), "Transmission stopped: the output device takes no audio");
+        EXPECT_EQ(log.blocks.size(), accept);
+        EXPECT_EQ(log.events, (std::vector<std::string>{"open", "put", "key", "close", "unkey"}));
+        EXPECT_EQ(w.entry()->txBuffer()->count(), 0);
+    }
+}
+
+TEST_F(Transmit, PttDeviceMustBeASerialLineAndNeverHangsOrIsWritten) {
+    Pty pty;
+    ASSERT_FALSE(pty.path.isEmpty());
+    const QString plain = Home.file("plain");
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+    const QString fifo = Home.file("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString readFifo = Home.file("read_fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(readFifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(readFifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    struct Case {
+        QString device;
+        bool opens;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"None", false, "Ready"},
+        {"none", false, "Ready"},
+        {pty.path, true, "Ready"},
+        {"/nonexistent/ttyUSB9", false, "cannot be opened"},
+        {plain, false, "is no serial line"},
+        {fifo, false, "cannot be opened"},
+        {readFifo, false, "is no serial line"},
+    };
+    { Window warmUp; } // the audio library keeps what it opens once
+    const int descriptorsBefore = openDescriptors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device.toStdString());
+        SeenLines seen;
+        settings.PTTDevice = c.device;
+        auto w = std::make_unique<Window>();
+        EXPECT_TRUE(w->message().contains(c.message)) << w->message().toStdString();
+        if (c.opens) {
+            EXPECT_GE(settings.SerialPort, 0);
+            EXPECT_EQ(settings.PTTDevice, c.device);
+            EXPECT_EQ(SeenLines::requests(),
+                      (std::vector<LineRequest>{{settings.SerialPort, TIOCMBIC, BothLines}}));
+            // Applying again reopens without keeping the old descriptor.
+            const int open = openDescriptors();
+            w->apply_settings();
+            w->apply_settings();
+            EXPECT_EQ(openDescriptors(), open);
+        } else {
+            EXPECT_EQ(settings.SerialPort, -1);
+            EXPECT_EQ(settings.PTTDevice, "None");
+            EXPECT_TRUE(SeenLines::requests().empty());
+        }
+        w.reset();
+        EXPECT_EQ(openDescriptors(), descriptorsBefore);
+    }
+    char got[8];
+    EXPECT_LE(::read(reader, got, sizeof got), 0);
+    ::close(reader);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "keep");
+}
+
+TEST_F(Transmit, PttKeysAfterTheFirstBlockAndANewDeviceWaitsForTheEnd) {
+    Pty first;
+    Pty second;
+    SeenLines seen;
+    settings.PTTDevice = first.path;
+    ProbeSink::Log log;
+    Window w;
+    w.probe = &log;
+    const int old = settings.SerialPort;
+    ASSERT_GE(old, 0);
+    QTest::keyClicks(w.entry(), "ptt");
+    w.button()->click();
+    w.button()->click();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"open", "put", "key"}));
+
+    // The settings dialog may apply a new device mid-transmission: the lines stay keyed.
+    settings.PTTDevice = second.path;
+    w.apply_settings();
+    EXPECT_EQ(settings.SerialPort, old);
+    EXPECT_NE(fcntl(old, F_GETFD), -1);
+    w.button()->click();
+    w.finish();
+    EXPECT_EQ(w.state(), STATUS_RECEIVING);
+    const int now = settings.SerialPort;
+    ASSERT_GE(now, 0);
+    EXPECT_EQ(SeenLines::requests(), (std::vector<LineRequest>{{old, TIOCMBIC, BothLines},
+                                                               {old, TIOCMBIS, BothLines},
+                                                               {old, TIOCMBIC, BothLines},
+                                                               {now, TIOCMBIC, BothLines}}));
+    EXPECT_EQ(settings.PTTDevice, second.path);
+}
