@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "CTxBuffer.h"
 #include "RTTY2Demodulator.h"
 #include "RTTYDemodulator.h"
@@ -34,10 +35,16 @@ template <class Receiver> void receiveBlocks(benchmark::State& state) {
     int emitted = 0;
     QObject::connect(&receiver, &CDemodulator::newSymbol, [&emitted](char) { ++emitted; });
     int b = 0;
+    const std::size_t before = allocationCount();
     for (auto _ : state) {
         receiver.ProcessInput(s.data() + static_cast<std::size_t>(b) * Block, nullptr);
         b = (b + 1) % blocks;
     }
+    // Everything a block needs is made by Init.
+    const std::size_t allocated = allocationCount() - before;
+    state.counters["allocations"] = static_cast<double>(allocated);
+    if (allocated != 0)
+        state.SkipWithError("allocated while receiving");
     benchmark::DoNotOptimize(emitted);
     state.SetItemsProcessed(state.iterations() * Block);
 }

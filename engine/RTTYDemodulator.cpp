@@ -37,6 +37,9 @@ bool RTTYDemodulator::Init(double SampleRate, int Size) {
     Edge = 0;
     StartEnd = 0;
     Searching = false;
+    LastStart = 0;
+    Period = 0.0;
+    Rhythm = 0;
     if (N < 1 || BlockSize < 0)
         return false;
     try {
@@ -186,15 +189,19 @@ void RTTYDemodulator::afcStep() {
     }
 }
 
-long RTTYDemodulator::followRhythm(long start, int stopBit) {
+long RTTYDemodulator::followRhythm(long start, int stopBit) const {
     // Characters sent back to back keep a rhythm that one frame's edges show less well:
     // when the frame found lies near where the rhythm puts it, the start is looked for
-    // close to that place only. Steady means a few frames in a row, each within a quarter
-    // bit of the period so far.
+    // close to that place only.
     const long expected = LastStart + static_cast<long>(Period + 0.5);
-    if (Rhythm >= RhythmFrames && std::labs(start - expected) <= N / 2)
-        start = bestFrameStart([this](long t) { return markness(t); }, expected - RhythmWindow,
-                               expected + RhythmWindow, N, stopBit);
+    if (Rhythm < RhythmFrames || std::labs(start - expected) > N / 2)
+        return start;
+    return bestFrameStart([this](long t) { return markness(t); }, expected - RhythmWindow,
+                          expected + RhythmWindow, N, stopBit);
+}
+
+void RTTYDemodulator::keepRhythm(long start) {
+    // Steady means a few frames in a row, each within a quarter bit of the period so far.
     const double gap = static_cast<double>(start - LastStart);
     if (Rhythm > 0 && std::fabs(gap - Period) < N / 4.0) {
         Period += (gap - Period) / 4;
@@ -204,7 +211,6 @@ long RTTYDemodulator::followRhythm(long start, int stopBit) {
         Rhythm = 1;
     }
     LastStart = start;
-    return start;
 }
 
 bool RTTYDemodulator::readFrame() {
@@ -229,6 +235,7 @@ bool RTTYDemodulator::readFrame() {
             CharacterState = State::WaitStartEdge;
             return true;
         }
+        keepRhythm(start);
         CalcQuality(start);
         AfcVotes = 0;
     } else if (Fed <= start + static_cast<long>(stopBit) * N) {

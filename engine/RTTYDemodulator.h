@@ -56,7 +56,8 @@ private:
     bool signalAt(long t, long reference) const;
     void runStates();
     bool readFrame();
-    long followRhythm(long start, int stopBit);
+    long followRhythm(long start, int stopBit) const;
+    void keepRhythm(long start);
 
     // Settings (the RTTY options are the base's Extra)
     double Fs = 11025.0; // samples per second, from Init

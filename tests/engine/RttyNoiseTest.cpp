@@ -1,0 +1,90 @@
+#include "CDemodulator.h"
+#include "RttySignal.h"
+#include "WavFile.h"
+#include "WhiteNoise.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace rttytest;
+
+namespace {
+
+// Edits from `sent` to the stretch of `got` that matches it best: what was decoded before
+// and after the transmission (idle, noise) costs nothing.
+int editsAgainstBestStretch(const std::string& sent, const std::string& got) {
+    std::vector<int> previous(got.size() + 1, 0);
+    std::vector<int> current(got.size() + 1, 0);
+    for (std::size_t i = 1; i <= sent.size(); ++i) {
+        current[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= got.size(); ++j)
+            current[j] = std::min({previous[j - 1] + (sent[i - 1] != got[j - 1] ? 1 : 0),
+                                   previous[j] + 1, current[j - 1] + 1});
+        std::swap(previous, current);
+    }
+    return *std::min_element(previous.begin(), previous.end());
+}
+
+std::string sentText() {
+    QFile file(KESTRO_TEST_DATA "/peer/sent-upper.txt");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().toStdString();
+}
+
+std::vector<double> peerRecording() {
+    std::vector<double> samples;
+    int rate = 0;
+    QString error;
+    EXPECT_TRUE(WavFile::read(KESTRO_TEST_DATA "/peer/rtty-1000.wav", &samples, &rate, &error))
+        << error.toStdString();
+    return samples;
+}
+
+// As kestro-decode receives by default: AFC on, squelch off.
+std::string receiveWithAfc(Receiver r, const std::vector<double>& samples) {
+    auto d = makeReceiver(r);
+    d->setSquelch(false);
+    ExtraParameter e; // reverse on, 170 Hz, as both signals
+    d->setParameter(PARAM_EXTRA, &e);
+    d->setRxFrequency(915);
+    return demodulate(*d, samples);
+}
+
+} // namespace
+
+// Our transmission and the independent program's recording (the same text, tones at 915 and
+// 1085 Hz) with white noise at -6 dB in 2500 Hz, an Eb/N0 of about 11 dB: a two-tone detector
+// makes almost no bit errors there, so neither receiver may lose more than 2 % of the
+// characters over the seeds (a lost shift code alone costs several).
+TEST(RttyNoise, BothReceiversKeepNinetyEightPercentAtMinusSixDb) {
+    const std::string sent = sentText();
+    const std::vector<double> ours = modulate(sent, ExtraParameter(), 915);
+    const std::vector<double> peer = peerRecording();
+    const struct {
+        Receiver receiver;
+        const char* source;
+        const std::vector<double>* clean;
+    } cases[] = {
+        {Receiver::First, "ours", &ours},
+        {Receiver::First, "peer", &peer},
+        {Receiver::Second, "ours", &ours},
+        {Receiver::Second, "peer", &peer},
+    };
+    constexpr std::uint32_t Seeds = 16;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(receiverName(c.receiver)) + " on " + c.source);
+        EXPECT_EQ(editsAgainstBestStretch(sent, receiveWithAfc(c.receiver, *c.clean)), 0);
+        int edits = 0;
+        for (std::uint32_t seed = 1; seed <= Seeds; ++seed) {
+            std::vector<double> noisy = *c.clean;
+            addWhiteNoise(noisy, -6.0, seed);
+            const int e = editsAgainstBestStretch(sent, receiveWithAfc(c.receiver, noisy));
+            std::printf("%s on %s, seed %u: %d of %zu characters wrong\n", receiverName(c.receiver),
+                        c.source, seed, e, sent.size());
+            edits += e;
+        }
+        EXPECT_LE(edits, 0.02 * Seeds * sent.size());
+    }
+}
