@@ -7,8 +7,15 @@ namespace {
 
 // Where the start bit may fill the correlator, in values after the edge: half a bit
 // (5.5) nominally, earlier or later as noise moves the edge.
-constexpr int FirstCentre = 3;
+constexpr int FirstCentre = 1;
 constexpr int LastCentre = 10;
+// Values after a stop bit's centre where a dip is noise, not the next start edge: with the
+// shortest stop bit the edge lies half a bit (5.5) on.
+constexpr int StopGuard = 4;
+// Back-to-back characters: how far from the start foreseen by the last gap the next one may
+// lie, and the longest gap (from a stop bit's centre to the next start's) that counts.
+constexpr int RhythmWindow = 2;
+constexpr int LongestGap = 3 * 11;
 
 } // namespace
 
@@ -18,6 +25,10 @@ RTTY2Demodulator::RTTY2Demodulator() {
 
 bool RTTY2Demodulator::Init(double SampleRate, int Size) {
     FrameState = State::Idle;
+    Guard = 0;
+    StopPosition = 0;
+    Following = false;
+    Gap = 0.0f;
     HistoryIndex = 0;
     clearQuality();
     DecimationCounter = 1;
@@ -122,6 +133,9 @@ void RTTY2Demodulator::learnLevel(float v) {
 
 void RTTY2Demodulator::drop(int k) {
     Count = RingLength - k;
+    StopPosition -= k;
+    if (StopPosition < -LongestGap)
+        Following = false;
 }
 
 void RTTY2Demodulator::runFrames() {
@@ -141,18 +155,18 @@ void RTTY2Demodulator::runFrames() {
             break;
         }
         case State::StartEdge: {
-            int n = 0;
+            int n = Guard;
             while (n < RingLength && mark(n))
                 ++n;
             if (n == RingLength) {
-                WriteIndex = 0;
-                Count = 0;
+                drop(RingLength);
             } else {
                 // A bit of the mark before the edge stays, so that the frame can be checked
                 // against it.
                 const int keep = std::min(n, BitValues);
                 drop(n - keep);
                 Edge = keep;
+                Guard = 0;
                 FrameState = State::Character;
             }
             break;
@@ -172,12 +186,39 @@ void RTTY2Demodulator::readCharacter() {
     const auto markness = [this](long i) {
         return i >= 0 ? value(static_cast<int>(i)) - Level : 0.0f;
     };
-    const int centre = static_cast<int>(
-        bestFrameStart(markness, Edge + FirstCentre, Edge + LastCentre, BitValues, stopBit));
-    // A start bit is space and follows mark (as far as the ring still holds it).
-    if (!space(centre) || markness(centre - BitValues) < 0.0f ||
-        !holdsSignal(amplitude(centre),
-                     centre >= BitValues ? amplitude(centre - BitValues) : 0.0f)) {
+    // A start bit is space, follows mark (as far as the ring still holds it) and carries
+    // the signal.
+    const auto startBit = [this, &markness](long c) {
+        const int i = static_cast<int>(c);
+        return space(i) && markness(c - BitValues) >= 0.0f &&
+               holdsSignal(amplitude(i), i >= BitValues ? amplitude(i - BitValues) : 0.0f);
+    };
+    const int first = Edge + FirstCentre;
+    const int last = Edge + LastCentre;
+    // A frame that ends in mark beats one that does not: after a slip in back-to-back
+    // characters, the false starts inside a character mostly lack it.
+    const auto framed = [&](long c) {
+        return startBit(c) && mark(static_cast<int>(c) + stopBit * BitValues);
+    };
+    const auto search = [&](int low, int high, const auto& acceptable) {
+        const long c = bestFrameStart(markness, low, high, BitValues, stopBit, acceptable);
+        return c < low ? -1 : static_cast<int>(c);
+    };
+    // In back-to-back characters the last gap foresees the start better than one edge in
+    // noise does.
+    int centre = -1;
+    if (Following && Gap > 0.0f) {
+        const int foreseen = StopPosition + static_cast<int>(std::lround(Gap));
+        const int low = std::max(foreseen - RhythmWindow, 0);
+        const int high = std::min(foreseen + RhythmWindow, RingLength - 1 - stopBit * BitValues);
+        if (low <= high)
+            centre = search(low, high, framed);
+    }
+    if (centre < 0)
+        centre = search(first, last, framed);
+    if (centre < 0)
+        centre = search(first, last, startBit);
+    if (centre < 0) {
         // No start bit there: noise. Look for the next edge one value on.
         drop(Edge + 1);
         FrameState = State::StartEdge;
@@ -187,6 +228,10 @@ void RTTY2Demodulator::readCharacter() {
     // A start bit but no stop bit; a signal that ended there has none to judge.
     if (!mark(stop) && holdsSignal(amplitude(stop), amplitude(centre)))
         emitMarker("_");
+    const int gap = centre - StopPosition;
+    if (Following && gap > BitValues / 2 && gap <= LongestGap)
+        Gap = Gap > 0.0f ? Gap + 0.25f * (static_cast<float>(gap) - Gap) : static_cast<float>(gap);
+    const bool stopMark = mark(stop);
     int code = 0;
     for (int k = 0; k < DataBits; ++k) {
         const int i = centre + (k + 1) * BitValues;
@@ -198,7 +243,12 @@ void RTTY2Demodulator::readCharacter() {
     learnLevel(value(centre));
     learnLevel(value(stop));
     emitCode(code);
-    drop(stop);
+    // The ring keeps a bit before the stop bit's centre, so that the next start can be
+    // checked against the bit before it; at least one bit of stop precedes that start.
+    drop(stop - BitValues);
+    StopPosition = BitValues;
+    Following = stopMark;
+    Guard = BitValues + StopGuard;
     FrameState = State::StartEdge;
 }
 

@@ -70,7 +70,11 @@ private:
     int MarkCount = 0;         // values in MarkMean, 0..LevelMemory
     int SpaceCount = 0;        // values in SpaceMean, 0..LevelMemory
     State FrameState = State::Idle;
-    int Edge = 0; // ring position of the start edge found, 0..BitValues
+    int Edge = 0;           // ring position of the start edge found, 0..BitValues
+    int Guard = 0;          // ring values before the first that may hold an edge, 0..2 * BitValues
+    int StopPosition = 0;   // ring position of the last stop bit's centre (below 0 once dropped)
+    bool Following = false; // that stop bit was mark: the next character may follow it
+    float Gap = 0.0f;       // values from a stop bit's centre to the next start's, 0 unknown
 };
 
 #endif

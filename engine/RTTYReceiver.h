@@ -56,13 +56,21 @@ protected:
     template <class Markness>
     static long bestFrameStart(const Markness& markness, long first, long last, long pitch,
                                int stopBit) {
-        long best = first;
+        return bestFrameStart(markness, first, last, pitch, stopBit, [](long) { return true; });
+    }
+    // As above among the positions `acceptable(c)` allows; first - 1 when it allows none.
+    template <class Markness, class Acceptable>
+    static long bestFrameStart(const Markness& markness, long first, long last, long pitch,
+                               int stopBit, const Acceptable& acceptable) {
+        long best = first - 1;
         float bestFit = 0.0f;
         for (long c = first; c <= last; ++c) {
+            if (!acceptable(c))
+                continue;
             float fit = markness(c - pitch) - markness(c) + markness(c + stopBit * pitch);
             for (int k = 1; k < stopBit; ++k)
                 fit += std::fabs(markness(c + k * pitch));
-            if (c == first || fit > bestFit) {
+            if (best < first || fit > bestFit) {
                 bestFit = fit;
                 best = c;
             }
