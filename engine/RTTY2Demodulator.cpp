@@ -171,6 +171,10 @@ void RTTY2Demodulator::runFrames() {
             }
             break;
         }
+        case State::Rhythm:
+            if (!readRhythm())
+                FrameState = State::StartEdge;
+            break;
         case State::Character:
             readCharacter();
             break;
@@ -178,53 +182,77 @@ void RTTY2Demodulator::runFrames() {
     }
 }
 
-void RTTY2Demodulator::readCharacter() {
+int RTTY2Demodulator::stopBit() const {
     // Bits after the start bit: data, an optional parity bit (skipped), then the stop bit.
-    const int stopBit = DataBits + 1 + (Extra.parity != 0 ? 1 : 0);
-    // The value at the edge is the first below the level, about half a bit before the start
-    // bit fills the correlator.
-    const auto markness = [this](long i) {
-        return i >= 0 ? value(static_cast<int>(i)) - Level : 0.0f;
-    };
-    // A start bit is space, follows mark (as far as the ring still holds it) and carries
-    // the signal.
-    const auto startBit = [this, &markness](long c) {
-        const int i = static_cast<int>(c);
-        return space(i) && markness(c - BitValues) >= 0.0f &&
-               holdsSignal(amplitude(i), i >= BitValues ? amplitude(i - BitValues) : 0.0f);
-    };
-    const int first = Edge + FirstCentre;
-    const int last = Edge + LastCentre;
+    return DataBits + 1 + (Extra.parity != 0 ? 1 : 0);
+}
+
+float RTTY2Demodulator::markness(long i) const {
+    return i >= 0 ? value(static_cast<int>(i)) - Level : 0.0f;
+}
+
+bool RTTY2Demodulator::startBit(int i) const {
+    // Space, after mark (as far as the ring still holds it), carrying the signal.
+    return space(i) && markness(i - BitValues) >= 0.0f &&
+           holdsSignal(amplitude(i), i >= BitValues ? amplitude(i - BitValues) : 0.0f);
+}
+
+bool RTTY2Demodulator::framed(int i) const {
     // A frame that ends in mark beats one that does not: after a slip in back-to-back
     // characters, the false starts inside a character mostly lack it.
-    const auto framed = [&](long c) {
-        return startBit(c) && mark(static_cast<int>(c) + stopBit * BitValues);
-    };
-    const auto search = [&](int low, int high, const auto& acceptable) {
-        const long c = bestFrameStart(markness, low, high, BitValues, stopBit, acceptable);
-        return c < low ? -1 : static_cast<int>(c);
-    };
+    return startBit(i) && mark(i + stopBit() * BitValues);
+}
+
+template <class Acceptable>
+int RTTY2Demodulator::searchFrame(int low, int high, const Acceptable& acceptable) const {
+    const long c =
+        bestFrameStart([this](long i) { return markness(i); }, low, high, BitValues, stopBit(),
+                       [&](long i) { return acceptable(static_cast<int>(i)); });
+    return c < low ? -1 : static_cast<int>(c);
+}
+
+bool RTTY2Demodulator::readRhythm() {
     // In back-to-back characters the last gap foresees the start better than one edge in
     // noise does.
-    int centre = -1;
-    if (Following && Gap > 0.0f) {
-        const int foreseen = StopPosition + static_cast<int>(std::lround(Gap));
-        const int low = std::max(foreseen - RhythmWindow, 0);
-        const int high = std::min(foreseen + RhythmWindow, RingLength - 1 - stopBit * BitValues);
-        if (low <= high)
-            centre = search(low, high, framed);
-    }
+    const int foreseen = StopPosition + static_cast<int>(std::lround(Gap));
+    const int low = std::max(foreseen - RhythmWindow, BitValues);
+    const int high = std::min(foreseen + RhythmWindow, RingLength - 1 - stopBit() * BitValues);
+    if (low > high)
+        return false;
+    int centre = searchFrame(low, high, [this](int i) { return framed(i); });
+    // Between mark where the rhythm puts a frame, a start bit that noise lifted over the
+    // level still starts it, unless it is as much mark as the bits around it.
     if (centre < 0)
-        centre = search(first, last, framed);
+        centre = searchFrame(low, high, [this](int i) {
+            return markness(i) < (MarkMean - Level) / 2 && mark(i - BitValues) &&
+                   mark(i + stopBit() * BitValues) &&
+                   holdsSignal(amplitude(i), amplitude(i - BitValues));
+        });
     if (centre < 0)
-        centre = search(first, last, startBit);
+        return false;
+    readFrame(centre);
+    return true;
+}
+
+void RTTY2Demodulator::readCharacter() {
+    // The value at the edge is the first below the level, about half a bit before the start
+    // bit fills the correlator.
+    const int first = Edge + FirstCentre;
+    const int last = Edge + LastCentre;
+    int centre = searchFrame(first, last, [this](int i) { return framed(i); });
+    if (centre < 0)
+        centre = searchFrame(first, last, [this](int i) { return startBit(i); });
     if (centre < 0) {
         // No start bit there: noise. Look for the next edge one value on.
         drop(Edge + 1);
         FrameState = State::StartEdge;
         return;
     }
-    const int stop = centre + stopBit * BitValues;
+    readFrame(centre);
+}
+
+void RTTY2Demodulator::readFrame(int centre) {
+    const int stop = centre + stopBit() * BitValues;
     // A start bit but no stop bit; a signal that ended there has none to judge.
     if (!mark(stop) && holdsSignal(amplitude(stop), amplitude(centre)))
         emitMarker("_");
@@ -249,7 +277,7 @@ void RTTY2Demodulator::readCharacter() {
     StopPosition = BitValues;
     Following = stopMark;
     Guard = BitValues + StopGuard;
-    FrameState = State::StartEdge;
+    FrameState = Following && Gap > 0.0f ? State::Rhythm : State::StartEdge;
 }
 
 float RTTY2Demodulator::amplitude(int i) const {

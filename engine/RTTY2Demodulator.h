@@ -23,7 +23,7 @@ private:
     static constexpr int RingLength = 10 * BitValues;          // one frame of ten bits, 110
     static constexpr int LevelMemory = 32; // bit values the slicer's means reach back over
 
-    enum class State { Idle, StartEdge, Character };
+    enum class State { Idle, StartEdge, Rhythm, Character };
 
     struct Tones {
         float lower; // magnitude of the bit correlated against each tone
@@ -34,7 +34,15 @@ private:
     void CalcQuality(int i);
     void retune() override;
     void runFrames();
+    int stopBit() const;
+    float markness(long i) const;
+    bool startBit(int i) const;
+    bool framed(int i) const;
+    template <class Acceptable>
+    int searchFrame(int low, int high, const Acceptable& acceptable) const;
+    bool readRhythm();
     void readCharacter();
+    void readFrame(int centre);
     void learnLevel(float v);
     void drop(int k);
     float amplitude(int i) const;
