@@ -1,6 +1,7 @@
 #include "RTTYDemodulator.h"
 #include "RttySignal.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace rttytest;
@@ -96,6 +97,32 @@ TEST(RttyReceiver, AnyStopBitOfOneBitOrMoreWhateverTheSetting) {
                 append(halves, idle(12));
                 EXPECT_EQ(receive(r, keyed(halves), 1000, e), "RYRY");
             }
+        }
+    }
+}
+
+TEST(RttyReceiver, SecondReceiverReadsBackToBackStartBitLiftedOverTheSlicer) {
+    // Noise lifted one start bit: a mark tone stronger than its space tone there. The
+    // characters around it give the rhythm, so that character and those after it stay.
+    constexpr double HalfBit = Rate / 45.45 / 2;
+    for (const double sent : {1.0, 1.5, 2.0}) {
+        for (const int lifted : {2, 5}) {
+            SCOPED_TRACE(std::to_string(sent) + " stop bits, start " + std::to_string(lifted) +
+                         " lifted");
+            std::vector<int> halves = idle(25);
+            std::size_t start = 0;
+            for (int k = 0; k < 8; ++k) {
+                if (k == lifted)
+                    start = halves.size();
+                append(halves, frame(k % 2 == 0 ? 10 : 21, sent));
+            }
+            append(halves, idle(12));
+            std::vector<double> s = keyed(halves);
+            const auto from = static_cast<std::size_t>(static_cast<double>(start) * HalfBit);
+            const auto to = static_cast<std::size_t>(static_cast<double>(start + 2) * HalfBit);
+            for (std::size_t n = from; n < to; ++n)
+                s[n] += 0.6 * std::cos(2 * M_PI * 1170.0 * static_cast<double>(n) / Rate);
+            EXPECT_EQ(receive(Receiver::Second, s, 1000, ExtraParameter()), "RYRYRYRY");
         }
     }
 }
