@@ -37,6 +37,7 @@ bool RTTYDemodulator::Init(double SampleRate, int Size) {
     Edge = 0;
     StartEnd = 0;
     Searching = false;
+    OnRhythm = false;
     LastStart = 0;
     Period = 0.0;
     Rhythm = 0;
@@ -189,15 +190,47 @@ void RTTYDemodulator::afcStep() {
     }
 }
 
-long RTTYDemodulator::followRhythm(long start, int stopBit) const {
+long RTTYDemodulator::expectedStart() const {
+    return LastStart + static_cast<long>(Period + 0.5);
+}
+
+bool RTTYDemodulator::rhythmReaches(long edge) const {
+    // An edge up to the stop bits and the start bit before where the rhythm puts the next
+    // frame belongs to that frame; noise in the stop bit finds such edges early.
+    const long expected = expectedStart();
+    return Rhythm >= RhythmFrames && expected + RhythmWindow > edge &&
+           expected - edge <= RhythmReach * N / 2;
+}
+
+long RTTYDemodulator::followRhythm(long start, int stopBit, bool* steadyTaken) const {
     // Characters sent back to back keep a rhythm that one frame's edges show less well:
-    // when the frame found lies near where the rhythm puts it, the start is looked for
-    // close to that place only.
-    const long expected = LastStart + static_cast<long>(Period + 0.5);
-    if (Rhythm < RhythmFrames || std::labs(start - expected) > N / 2)
+    // the frame is taken where the rhythm puts it unless one found elsewhere fits clearly
+    // better.
+    if (!rhythmReaches(Edge))
         return start;
-    return bestFrameStart([this](long t) { return markness(t); }, expected - RhythmWindow,
-                          expected + RhythmWindow, N, stopBit);
+    const long expected = expectedStart();
+    const auto fit = [this](long t) { return markness(t); };
+    const long steady =
+        bestFrameStart(fit, expected - RhythmWindow, expected + RhythmWindow, N, stopBit);
+    const float margin = RhythmMargin * at(steady).amplitude;
+    if (frameFit(fit, start, N, stopBit) > frameFit(fit, steady, N, stopBit) + margin)
+        return start;
+    *steadyTaken = true;
+    return expected + std::lround(RhythmGain * static_cast<double>(steady - expected));
+}
+
+bool RTTYDemodulator::falseStart(long start, bool steady) const {
+    // A start bit is space and follows mark. Where the rhythm puts it, noise may tip either
+    // bit the wrong way: only a clear mark start bit or clear space before it is no frame.
+    if (!signalAt(start, start - N))
+        return true;
+    if (!steady)
+        return markAt(start) || markness(start - N) <= 0.0f;
+    return markness(start) > clearMargin(start) || markness(start - N) < -clearMargin(start);
+}
+
+float RTTYDemodulator::clearMargin(long t) const {
+    return ClearFraction * at(t).amplitude;
 }
 
 void RTTYDemodulator::keepRhythm(long start) {
@@ -222,19 +255,23 @@ bool RTTYDemodulator::readFrame() {
         // start bit ends about half a bit after the edge was found. Noise finds edges early
         // rather than late: the search reaches a bit beyond.
         const long first = Edge + 1;
-        const long last = Edge + 3 * N / 2;
+        long last = Edge + 3 * N / 2;
+        if (rhythmReaches(Edge))
+            last = std::max(last, expectedStart() + RhythmWindow);
         if (Fed <= last + static_cast<long>(stopBit) * N)
             return false;
         const auto fit = [this](long t) { return markness(t); };
         start = bestFrameStart(fit, first, last, N, stopBit);
-        start = followRhythm(start, stopBit);
+        bool steady = false;
+        start = followRhythm(start, stopBit, &steady);
         // A start bit is space and follows mark.
-        if (markAt(start) || markness(start - N) <= 0.0f || !signalAt(start, start - N)) {
+        if (falseStart(start, steady)) {
             // A false start: the search goes on half a bit after the edge.
             Cursor = Edge + N / 2;
             CharacterState = State::WaitStartEdge;
             return true;
         }
+        OnRhythm = steady;
         keepRhythm(start);
         CalcQuality(start);
         AfcVotes = 0;
@@ -271,17 +308,21 @@ bool RTTYDemodulator::readFrame() {
         // The signal ended within the frame: no stop bit to judge.
         Cursor = stop + 1;
         CharacterState = State::WaitMark;
-    } else if (bitAt(stopBit)) {
+    } else if (bitAt(stopBit) || (OnRhythm && markness(stop) > -clearMargin(stop))) {
         Cursor = stop + 1;
         CharacterState = State::WaitMark;
         // Only a whole character steers: frames that noise makes have no stop bit as often
         // as not, and would walk the frequency away.
         afcStep();
     } else {
-        // The space is taken as the next start bit: its data bits follow at once.
+        // The space is taken as the next start bit: its data bits follow at once. Within a
+        // rhythm it is more likely noise in the stop bit: the next frame is searched for
+        // from here, the rhythm's place among the candidates.
         emitMarker("<F>");
         StartEnd = stop;
-        Searching = false;
+        Searching = rhythmReaches(stop);
+        OnRhythm = false;
+        Edge = stop - 1;
     }
     return true;
 }

@@ -54,14 +54,19 @@ protected:
     // holds it. `markness(i)` is above 0 for mark at position i and 0 where nothing is
     // known; bits lie `pitch` positions apart, `stopBit` of them after the start bit.
     template <class Markness>
+    static float frameFit(const Markness& markness, long c, long pitch, int stopBit) {
+        float fit = markness(c - pitch) - markness(c) + markness(c + stopBit * pitch);
+        for (int k = 1; k < stopBit; ++k)
+            fit += std::fabs(markness(c + k * pitch));
+        return fit;
+    }
+    template <class Markness>
     static long bestFrameStart(const Markness& markness, long first, long last, long pitch,
                                int stopBit) {
         long best = first;
         float bestFit = 0.0f;
         for (long c = first; c <= last; ++c) {
-            float fit = markness(c - pitch) - markness(c) + markness(c + stopBit * pitch);
-            for (int k = 1; k < stopBit; ++k)
-                fit += std::fabs(markness(c + k * pitch));
+            const float fit = frameFit(markness, c, pitch, stopBit);
             if (c == first || fit > bestFit) {
                 bestFit = fit;
                 best = c;
