@@ -7,6 +7,7 @@
 namespace {
 
 constexpr double Baud = 45.45;
+constexpr double SlowBaud = 45.0; // the other rate in use, a bit 1 % longer
 
 int strongest(const std::vector<std::complex<float>>& bins) {
     int best = 0;
@@ -32,6 +33,8 @@ bool RTTYDemodulator::Init(double SampleRate, int Size) {
     BlockSize = Size;
     Fs = SampleRate;
     N = static_cast<int>(Fs / Baud + 0.5);
+    Pitch = N;
+    LongPitch = static_cast<long>(Fs / SlowBaud + 0.5);
     Fed = 0;
     Cursor = 0;
     Edge = 0;
@@ -211,9 +214,9 @@ long RTTYDemodulator::followRhythm(long start, int stopBit, bool* steadyTaken) c
     const long expected = expectedStart();
     const auto fit = [this](long t) { return markness(t); };
     const long steady =
-        bestFrameStart(fit, expected - RhythmWindow, expected + RhythmWindow, N, stopBit);
+        bestFrameStart(fit, expected - RhythmWindow, expected + RhythmWindow, Pitch, stopBit);
     const float margin = RhythmMargin * at(steady).amplitude;
-    if (frameFit(fit, start, N, stopBit) > frameFit(fit, steady, N, stopBit) + margin)
+    if (frameFit(fit, start, Pitch, stopBit) > frameFit(fit, steady, Pitch, stopBit) + margin)
         return start;
     *steadyTaken = true;
     return expected + std::lround(RhythmGain * static_cast<double>(steady - expected));
@@ -222,15 +225,27 @@ long RTTYDemodulator::followRhythm(long start, int stopBit, bool* steadyTaken) c
 bool RTTYDemodulator::falseStart(long start, bool steady) const {
     // A start bit is space and follows mark. Where the rhythm puts it, noise may tip either
     // bit the wrong way: only a clear mark start bit or clear space before it is no frame.
-    if (!signalAt(start, start - N))
+    if (!signalAt(start, start - Pitch))
         return true;
     if (!steady)
-        return markAt(start) || markness(start - N) <= 0.0f;
-    return markness(start) > clearMargin(start) || markness(start - N) < -clearMargin(start);
+        return markAt(start) || markness(start - Pitch) <= 0.0f;
+    return markness(start) > clearMargin(start) || markness(start - Pitch) < -clearMargin(start);
 }
 
 float RTTYDemodulator::clearMargin(long t) const {
     return ClearFraction * at(t).amplitude;
+}
+
+void RTTYDemodulator::learnPitch() {
+    // 45.45 and 45 baud differ by two samples a bit, a quarter bit over a frame. A steady
+    // rhythm tells them apart: its period is a whole number of half bits at the right one.
+    if (Rhythm < RhythmFrames)
+        return;
+    const auto misfit = [this](long pitch) {
+        const double halves = 2.0 * Period / static_cast<double>(pitch);
+        return std::fabs(halves - std::round(halves));
+    };
+    Pitch = misfit(LongPitch) < misfit(N) ? LongPitch : N;
 }
 
 void RTTYDemodulator::keepRhythm(long start) {
@@ -258,10 +273,10 @@ bool RTTYDemodulator::readFrame() {
         long last = Edge + 3 * N / 2;
         if (rhythmReaches(Edge))
             last = std::max(last, expectedStart() + RhythmWindow);
-        if (Fed <= last + static_cast<long>(stopBit) * N)
+        if (Fed <= last + static_cast<long>(stopBit) * Pitch)
             return false;
         const auto fit = [this](long t) { return markness(t); };
-        start = bestFrameStart(fit, first, last, N, stopBit);
+        start = bestFrameStart(fit, first, last, Pitch, stopBit);
         bool steady = false;
         start = followRhythm(start, stopBit, &steady);
         // A start bit is space and follows mark.
@@ -273,13 +288,14 @@ bool RTTYDemodulator::readFrame() {
         }
         OnRhythm = steady;
         keepRhythm(start);
+        learnPitch();
         CalcQuality(start);
         AfcVotes = 0;
-    } else if (Fed <= start + static_cast<long>(stopBit) * N) {
+    } else if (Fed <= start + static_cast<long>(stopBit) * Pitch) {
         return false;
     }
     const auto bitAt = [this, start](int k) {
-        const long t = start + static_cast<long>(k) * N;
+        const long t = start + static_cast<long>(k) * Pitch;
         if (AFC)
             AfcVotes += afcVote(t);
         CalcQuality(t);
@@ -303,7 +319,7 @@ bool RTTYDemodulator::readFrame() {
                 emitMarker("<P>");
         }
     }
-    const long stop = start + static_cast<long>(stopBit) * N;
+    const long stop = start + static_cast<long>(stopBit) * Pitch;
     if (!signalAt(stop, start)) {
         // The signal ended within the frame: no stop bit to judge.
         Cursor = stop + 1;

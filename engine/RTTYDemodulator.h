@@ -66,6 +66,7 @@ private:
     bool falseStart(long start, bool steady) const;
     float clearMargin(long t) const;
     void keepRhythm(long start);
+    void learnPitch();
 
     // Settings (the RTTY options are the base's Extra)
     double Fs = 11025.0; // samples per second, from Init
@@ -75,6 +76,7 @@ private:
 
     // Derived values
     int N = 0;                             // samples per bit: Fs / 45.45 rounded, 243
+    long LongPitch = 0;                    // samples per bit at 45 baud, 245
     std::complex<float> BinStep[BinCount]; // e^(j 2 pi f / Fs) of each bin's frequency f
     std::complex<float> BinWrap[BinCount]; // BinStep^N: how a sample leaves the window
 
@@ -94,6 +96,7 @@ private:
     long LastStart = 0;     // start bit end of the last frame found by search
     double Period = 0.0;    // samples from one such frame to the next, when steady
     int Rhythm = 0;         // frames in a row that kept that period
+    long Pitch = 0;         // samples between the bits read: N or LongPitch
     bool OnRhythm = false;  // the frame being read lies where the rhythm put it
 };
 
