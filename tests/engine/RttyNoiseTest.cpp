@@ -57,7 +57,8 @@ std::string receiveWithAfc(Receiver r, const std::vector<double>& samples) {
 // Our transmission and the independent program's recording (the same text, tones at 915 and
 // 1085 Hz) with white noise at -6 dB in 2500 Hz, an Eb/N0 of about 11 dB: a two-tone detector
 // makes almost no bit errors there, so neither receiver may lose more than 2 % of the
-// characters over the seeds (a lost shift code alone costs several).
+// characters over the seeds, the first, which holds the rhythm of the characters, not more
+// than 1.25 % (a lost shift code alone costs several).
 TEST(RttyNoise, BothReceiversKeepNinetyEightPercentAtMinusSixDb) {
     const std::string sent = sentText();
     const std::vector<double> ours = modulate(sent, ExtraParameter(), 915);
@@ -66,11 +67,12 @@ TEST(RttyNoise, BothReceiversKeepNinetyEightPercentAtMinusSixDb) {
         Receiver receiver;
         const char* source;
         const std::vector<double>* clean;
+        double lost; // share of the characters sent that may be wrong
     } cases[] = {
-        {Receiver::First, "ours", &ours},
-        {Receiver::First, "peer", &peer},
-        {Receiver::Second, "ours", &ours},
-        {Receiver::Second, "peer", &peer},
+        {Receiver::First, "ours", &ours, 0.0125},
+        {Receiver::First, "peer", &peer, 0.0125},
+        {Receiver::Second, "ours", &ours, 0.02},
+        {Receiver::Second, "peer", &peer, 0.02},
     };
     constexpr std::uint32_t Seeds = 16;
     for (const auto& c : cases) {
@@ -85,6 +87,6 @@ TEST(RttyNoise, BothReceiversKeepNinetyEightPercentAtMinusSixDb) {
                         c.source, seed, e, sent.size());
             edits += e;
         }
-        EXPECT_LE(edits, 0.02 * Seeds * sent.size());
+        EXPECT_LE(edits, c.lost * Seeds * sent.size());
     }
 }
