@@ -7,6 +7,7 @@
 namespace {
 
 constexpr double Baud = 45.45;
+constexpr double SlowBaud = 45.0; // the other rate in use, a bit 1 % longer
 
 int strongest(const std::vector<std::complex<float>>& bins) {
     int best = 0;
@@ -32,11 +33,14 @@ bool RTTYDemodulator::Init(double SampleRate, int Size) {
     BlockSize = Size;
     Fs = SampleRate;
     N = static_cast<int>(Fs / Baud + 0.5);
+    Pitch = N;
+    LongPitch = static_cast<long>(Fs / SlowBaud + 0.5);
     Fed = 0;
     Cursor = 0;
     Edge = 0;
     StartEnd = 0;
     Searching = false;
+    OnRhythm = false;
     LastStart = 0;
     Period = 0.0;
     Rhythm = 0;
@@ -189,15 +193,59 @@ void RTTYDemodulator::afcStep() {
     }
 }
 
-long RTTYDemodulator::followRhythm(long start, int stopBit) const {
+long RTTYDemodulator::expectedStart() const {
+    return LastStart + static_cast<long>(Period + 0.5);
+}
+
+bool RTTYDemodulator::rhythmReaches(long edge) const {
+    // An edge up to the stop bits and the start bit before where the rhythm puts the next
+    // frame belongs to that frame; noise in the stop bit finds such edges early.
+    const long expected = expectedStart();
+    return Rhythm >= RhythmFrames && expected + RhythmWindow > edge &&
+           expected - edge <= RhythmReach * N / 2;
+}
+
+long RTTYDemodulator::followRhythm(long start, int stopBit, bool* steadyTaken) const {
     // Characters sent back to back keep a rhythm that one frame's edges show less well:
-    // when the frame found lies near where the rhythm puts it, the start is looked for
-    // close to that place only.
-    const long expected = LastStart + static_cast<long>(Period + 0.5);
-    if (Rhythm < RhythmFrames || std::labs(start - expected) > N / 2)
+    // the frame is taken where the rhythm puts it unless one found elsewhere fits clearly
+    // better.
+    if (!rhythmReaches(Edge))
         return start;
-    return bestFrameStart([this](long t) { return markness(t); }, expected - RhythmWindow,
-                          expected + RhythmWindow, N, stopBit);
+    const long expected = expectedStart();
+    const auto fit = [this](long t) { return markness(t); };
+    const long steady =
+        bestFrameStart(fit, expected - RhythmWindow, expected + RhythmWindow, Pitch, stopBit);
+    const float margin = RhythmMargin * at(steady).amplitude;
+    if (frameFit(fit, start, Pitch, stopBit) > frameFit(fit, steady, Pitch, stopBit) + margin)
+        return start;
+    *steadyTaken = true;
+    return expected + std::lround(RhythmGain * static_cast<double>(steady - expected));
+}
+
+bool RTTYDemodulator::falseStart(long start, bool steady) const {
+    // A start bit is space and follows mark. Where the rhythm puts it, noise may tip either
+    // bit the wrong way: only a clear mark start bit or clear space before it is no frame.
+    if (!signalAt(start, start - Pitch))
+        return true;
+    if (!steady)
+        return markAt(start) || markness(start - Pitch) <= 0.0f;
+    return markness(start) > clearMargin(start) || markness(start - Pitch) < -clearMargin(start);
+}
+
+float RTTYDemodulator::clearMargin(long t) const {
+    return ClearFraction * at(t).amplitude;
+}
+
+void RTTYDemodulator::learnPitch() {
+    // 45.45 and 45 baud differ by two samples a bit, a quarter bit over a frame. A steady
+    // rhythm tells them apart: its period is a whole number of half bits at the right one.
+    if (Rhythm < RhythmFrames)
+        return;
+    const auto misfit = [this](long pitch) {
+        const double halves = 2.0 * Period / static_cast<double>(pitch);
+        return std::fabs(halves - std::round(halves));
+    };
+    Pitch = misfit(LongPitch) < misfit(N) ? LongPitch : N;
 }
 
 void RTTYDemodulator::keepRhythm(long start) {
@@ -222,27 +270,32 @@ bool RTTYDemodulator::readFrame() {
         // start bit ends about half a bit after the edge was found. Noise finds edges early
         // rather than late: the search reaches a bit beyond.
         const long first = Edge + 1;
-        const long last = Edge + 3 * N / 2;
-        if (Fed <= last + static_cast<long>(stopBit) * N)
+        long last = Edge + 3 * N / 2;
+        if (rhythmReaches(Edge))
+            last = std::max(last, expectedStart() + RhythmWindow);
+        if (Fed <= last + static_cast<long>(stopBit) * Pitch)
             return false;
         const auto fit = [this](long t) { return markness(t); };
-        start = bestFrameStart(fit, first, last, N, stopBit);
-        start = followRhythm(start, stopBit);
+        start = bestFrameStart(fit, first, last, Pitch, stopBit);
+        bool steady = false;
+        start = followRhythm(start, stopBit, &steady);
         // A start bit is space and follows mark.
-        if (markAt(start) || markness(start - N) <= 0.0f || !signalAt(start, start - N)) {
+        if (falseStart(start, steady)) {
             // A false start: the search goes on half a bit after the edge.
             Cursor = Edge + N / 2;
             CharacterState = State::WaitStartEdge;
             return true;
         }
+        OnRhythm = steady;
         keepRhythm(start);
+        learnPitch();
         CalcQuality(start);
         AfcVotes = 0;
-    } else if (Fed <= start + static_cast<long>(stopBit) * N) {
+    } else if (Fed <= start + static_cast<long>(stopBit) * Pitch) {
         return false;
     }
     const auto bitAt = [this, start](int k) {
-        const long t = start + static_cast<long>(k) * N;
+        const long t = start + static_cast<long>(k) * Pitch;
         if (AFC)
             AfcVotes += afcVote(t);
         CalcQuality(t);
@@ -266,22 +319,26 @@ bool RTTYDemodulator::readFrame() {
                 emitMarker("<P>");
         }
     }
-    const long stop = start + static_cast<long>(stopBit) * N;
+    const long stop = start + static_cast<long>(stopBit) * Pitch;
     if (!signalAt(stop, start)) {
         // The signal ended within the frame: no stop bit to judge.
         Cursor = stop + 1;
         CharacterState = State::WaitMark;
-    } else if (bitAt(stopBit)) {
+    } else if (bitAt(stopBit) || (OnRhythm && markness(stop) > -clearMargin(stop))) {
         Cursor = stop + 1;
         CharacterState = State::WaitMark;
         // Only a whole character steers: frames that noise makes have no stop bit as often
         // as not, and would walk the frequency away.
         afcStep();
     } else {
-        // The space is taken as the next start bit: its data bits follow at once.
+        // The space is taken as the next start bit: its data bits follow at once. Within a
+        // rhythm it is more likely noise in the stop bit: the next frame is searched for
+        // from here, the rhythm's place among the candidates.
         emitMarker("<F>");
         StartEnd = stop;
-        Searching = false;
+        Searching = rhythmReaches(stop);
+        OnRhythm = false;
+        Edge = stop - 1;
     }
     return true;
 }

@@ -21,12 +21,16 @@ private:
     static constexpr int LowerBin = 1;
     static constexpr int UpperBin = 5;
     static constexpr int FirstUpperBin = 4;
-    // Bits of window outputs kept: the bit before a frame, the search of 1.5 bits and the
-    // frame with parity (7 bits after its start bit).
-    static constexpr int HistoryBits = 10;
-    static constexpr int RhythmFrames = 3;          // frames at one period that make a rhythm
-    static constexpr int RhythmWindow = 40;         // samples either way the rhythm allows, 1/6 bit
-    static constexpr double AfcFineOffset = 4.0;    // Hz, smallest offset the phase votes on
+    // Bits of window outputs kept: the bit before a frame, the search of up to 3.5 bits
+    // (as far as the rhythm reaches) and the frame with parity (7 bits after its start bit).
+    static constexpr int HistoryBits = 13;
+    static constexpr int RhythmFrames = 3;       // frames at one period that make a rhythm
+    static constexpr int RhythmWindow = 40;      // samples either way the rhythm allows, 1/6 bit
+    static constexpr int RhythmReach = 7;        // half bits before a frame its edge may lie
+    static constexpr float RhythmMargin = 1.0f;  // start bit amplitudes a frame off it must win by
+    static constexpr double RhythmGain = 0.7;    // share of a frame's own timing taken on it
+    static constexpr float ClearFraction = 0.5f; // of the amplitude: a bit read against the rhythm
+    static constexpr double AfcFineOffset = 4.0; // Hz, smallest offset the phase votes on
     static constexpr int RebuildInterval = 1 << 14; // samples between fresh starts, 1.5 s
 
     enum class State { WaitMark, WaitStartEdge, Frame };
@@ -56,8 +60,13 @@ private:
     bool signalAt(long t, long reference) const;
     void runStates();
     bool readFrame();
-    long followRhythm(long start, int stopBit) const;
+    long expectedStart() const;
+    bool rhythmReaches(long edge) const;
+    long followRhythm(long start, int stopBit, bool* steadyTaken) const;
+    bool falseStart(long start, bool steady) const;
+    float clearMargin(long t) const;
     void keepRhythm(long start);
+    void learnPitch();
 
     // Settings (the RTTY options are the base's Extra)
     double Fs = 11025.0; // samples per second, from Init
@@ -67,6 +76,7 @@ private:
 
     // Derived values
     int N = 0;                             // samples per bit: Fs / 45.45 rounded, 243
+    long LongPitch = 0;                    // samples per bit at 45 baud, 245
     std::complex<float> BinStep[BinCount]; // e^(j 2 pi f / Fs) of each bin's frequency f
     std::complex<float> BinWrap[BinCount]; // BinStep^N: how a sample leaves the window
 
@@ -86,6 +96,8 @@ private:
     long LastStart = 0;     // start bit end of the last frame found by search
     double Period = 0.0;    // samples from one such frame to the next, when steady
     int Rhythm = 0;         // frames in a row that kept that period
+    long Pitch = 0;         // samples between the bits read: N or LongPitch
+    bool OnRhythm = false;  // the frame being read lies where the rhythm put it
 };
 
 #endif

@@ -54,6 +54,13 @@ protected:
     // holds it. `markness(i)` is above 0 for mark at position i and 0 where nothing is
     // known; bits lie `pitch` positions apart, `stopBit` of them after the start bit.
     template <class Markness>
+    static float frameFit(const Markness& markness, long c, long pitch, int stopBit) {
+        float fit = markness(c - pitch) - markness(c) + markness(c + stopBit * pitch);
+        for (int k = 1; k < stopBit; ++k)
+            fit += std::fabs(markness(c + k * pitch));
+        return fit;
+    }
+    template <class Markness>
     static long bestFrameStart(const Markness& markness, long first, long last, long pitch,
                                int stopBit) {
         return bestFrameStart(markness, first, last, pitch, stopBit, [](long) { return true; });
@@ -67,9 +74,7 @@ protected:
         for (long c = first; c <= last; ++c) {
             if (!acceptable(c))
                 continue;
-            float fit = markness(c - pitch) - markness(c) + markness(c + stopBit * pitch);
-            for (int k = 1; k < stopBit; ++k)
-                fit += std::fabs(markness(c + k * pitch));
+            const float fit = frameFit(markness, c, pitch, stopBit);
             if (best < first || fit > bestFit) {
                 bestFit = fit;
                 best = c;

@@ -57,8 +57,9 @@ std::string receiveWithAfc(Receiver r, const std::vector<double>& samples) {
 // Our transmission and the independent program's recording (the same text, tones at 915 and
 // 1085 Hz) with white noise at -6 dB in 2500 Hz, an Eb/N0 of about 11 dB: a two-tone detector
 // makes almost no bit errors there, so neither receiver may lose more than 2 % of the
-// characters over the seeds (a lost shift code alone costs several); the second, which
-// follows the rhythm of back-to-back characters, no more than 1.5 %.
+// characters over the seeds, the first, which holds the rhythm of the characters, not more
+// than 1.25 %, the second, which follows the rhythm of back-to-back characters, not more than
+// 1.5 % (a lost shift code alone costs several).
 TEST(RttyNoise, BothReceiversKeepNinetyEightPercentAtMinusSixDb) {
     const std::string sent = sentText();
     const std::vector<double> ours = modulate(sent, ExtraParameter(), 915);
@@ -67,10 +68,10 @@ TEST(RttyNoise, BothReceiversKeepNinetyEightPercentAtMinusSixDb) {
         Receiver receiver;
         const char* source;
         const std::vector<double>* clean;
-        double share; // of the characters sent over all seeds that may be wrong
+        double lost; // share of the characters sent that may be wrong
     } cases[] = {
-        {Receiver::First, "ours", &ours, 0.02},
-        {Receiver::First, "peer", &peer, 0.02},
+        {Receiver::First, "ours", &ours, 0.0125},
+        {Receiver::First, "peer", &peer, 0.0125},
         {Receiver::Second, "ours", &ours, 0.015},
         {Receiver::Second, "peer", &peer, 0.015},
     };
@@ -87,6 +88,6 @@ TEST(RttyNoise, BothReceiversKeepNinetyEightPercentAtMinusSixDb) {
                         c.source, seed, e, sent.size());
             edits += e;
         }
-        EXPECT_LE(edits, c.share * Seeds * sent.size());
+        EXPECT_LE(edits, c.lost * Seeds * sent.size());
     }
 }

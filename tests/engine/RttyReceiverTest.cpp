@@ -76,6 +76,35 @@ TEST(RttyReceiver, FirstReceiverMarksSpaceStopAndReadsOnAtOnce) {
     EXPECT_EQ(receive(Receiver::First, keyed(halves), 1000, ExtraParameter()), "R<F>Y");
 }
 
+struct TippedBitCase {
+    const char* bit;
+    double from; // bits after the frame's first, where the wrong tone starts
+    int level;   // 1: the mark tone over a space bit, 0: the space tone over a mark bit
+};
+
+TEST(RttyReceiver, FirstReceiverReadsABitTippedSlightlyWrongWithinARhythm) {
+    // Back-to-back characters, one bit of the seventh drowned by the other tone a little
+    // stronger than the signal, as noise might: the rhythm holds the frame.
+    const TippedBitCase cases[] = {
+        {"start", 0.0, 1}, {"stop", 6.0, 0}, {"stop of the one before", -1.5, 0}};
+    for (const TippedBitCase& c : cases) {
+        SCOPED_TRACE(c.bit);
+        std::vector<int> halves = idle(25);
+        for (int i = 0; i < 6; ++i) {
+            append(halves, frame(10, 1.5));
+            append(halves, frame(21, 1.5));
+        }
+        append(halves, idle(12));
+        std::vector<double> s = keyed(halves);
+        const double perBit = Rate / 45.45;
+        const auto first = static_cast<std::size_t>((25 + 6 * 7.5 + c.from) * perBit);
+        const std::vector<double> other = keyBits(bits({c.level}), 1000, 170, 45.45, 0.6);
+        for (std::size_t i = 0; i < other.size(); ++i)
+            s[first + i] += other[i];
+        EXPECT_EQ(receive(Receiver::First, s, 1000, ExtraParameter()), "RYRYRYRYRYRY");
+    }
+}
+
 TEST(RttyReceiver, SecondReceiverMarksMissingStopAfterFullStartBit) {
     std::vector<int> halves = idle(25);
     append(halves, bits({0, 0, 1, 0, 1, 0, 0}));
