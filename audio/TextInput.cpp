@@ -37,6 +37,7 @@ TextInput::~TextInput() {
 bool TextInput::open_Device_read(QString* message) {
     lineLength = 0;
     warnedRange = false;
+    warnedLines = false;
     if (!source.open("TextInput", message))
         return false;
     // An empty file would give no block ever. A line that is no number reads as 0, the first
@@ -71,8 +72,11 @@ TextInput::Line TextInput::collectLine() {
 }
 
 double TextInput::lineValue() {
-    if (lineLength > LineBufferSize - 2)
+    // Once per opening: a looping file of long lines would otherwise flood the terminal.
+    if (lineLength > LineBufferSize - 2 && !warnedLines) {
         qWarning("Input file has strange lines\n");
+        warnedLines = true;
+    }
     line[lineLength - 1] = '\0';
     lineLength = 0;
     const double value = parseNumber(line);

@@ -36,6 +36,7 @@ private:
     int lineLength = 0;
     bool looping = true;
     bool warnedRange = false;
+    bool warnedLines = false;
 };
 
 #endif

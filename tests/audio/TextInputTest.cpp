@@ -138,6 +138,20 @@ TEST(TextDemo, OverlongLineGivesTwoValuesFromItsParts) {
     EXPECT_EQ(warnings, QStringList{"Input file has strange lines\n"});
 }
 
+TEST(TextDemo, StrangeLinesAreReportedOncePerOpeningAlsoWhenTheFileLoops) {
+    TempHome home;
+    const QByteArray line = "0.25" + QByteArray(200, ' ') + "\n";
+    writeFile(home.file("notes.txt"), line + line);
+    TextInput input(-1);
+    openSource(input, home.file("notes.txt"));
+    WarningCatcher catcher;
+    readValues(input, 12); // three times through the file
+    EXPECT_EQ(warnings, QStringList{"Input file has strange lines\n"});
+    openSource(input, home.file("notes.txt"));
+    readValues(input, 2);
+    EXPECT_EQ(warnings.size(), 2);
+}
+
 TEST(TextDemo, LastLineWithoutLineFeedJoinsTheFirstAfterTheRewind) {
     TempHome home;
     writeFile(home.file("open.txt"), "5e-1\n0.25\n-0.2");
