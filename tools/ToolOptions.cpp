@@ -56,7 +56,8 @@ bool parseToolOptions(const QStringList& args, ToolOptions* options, QString* er
             options->mode = value.toUpper();
         } else if (arg == "--freq") {
             options->freq = value.toDouble(&ok);
-            ok = ok && options->freq > 0.0 && options->freq < 5512.5;
+            // A tone at or above half the sample rate cannot be sent or received.
+            ok = ok && options->freq > 0.0 && options->freq < ModemCatalog::SampleRate / 2.0;
         } else if (arg == "--afc") {
             ok = toFlag(value, &options->afc);
         } else if (arg == "--squelch") {
