@@ -56,11 +56,9 @@ std::string receiveWithAfc(Receiver r, const std::vector<double>& samples) {
 
 // Our transmission and the independent program's recording (the same text, tones at 915 and
 // 1085 Hz) with white noise at -6 dB in 2500 Hz, an Eb/N0 of about 11 dB: a two-tone detector
-// makes almost no bit errors there, so neither receiver may lose more than 2 % of the
-// characters over the seeds, the first, which holds the rhythm of the characters, not more
-// than 1.25 %, the second, which follows the rhythm of back-to-back characters, not more than
-// 1.5 % (a lost shift code alone costs several).
-TEST(RttyNoise, BothReceiversKeepNinetyEightPercentAtMinusSixDb) {
+// makes almost no bit errors there, so over the seeds the first receiver may lose at most
+// 1.25 % of the characters and the second 1.5 % (a lost shift code alone costs several).
+TEST(RttyNoise, BothReceiversLoseAtMostOneAndAHalfPercentAtMinusSixDb) {
     const std::string sent = sentText();
     const std::vector<double> ours = modulate(sent, ExtraParameter(), 915);
     const std::vector<double> peer = peerRecording();
