@@ -13,8 +13,8 @@ class PixmapArea;
 class QSpinBox;
 
 // The received band between "MinFreq" and "MaxFreq": ruler, channel markers, the log power
-// trace and a PSK phase scope above a waterfall that grows by two rows per spectrum. A press
-// tunes the active channel to the frequency under the pointer.
+// trace and a PSK phase scope above a waterfall that grows by two rows with each new
+// spectrum. A press tunes the active channel to the frequency under the pointer.
 class SpectrumDisplay : public QSplitter {
     Q_OBJECT
 public:
