@@ -54,6 +54,7 @@ bool RTTYDemodulator::Init(double SampleRate, int Size) {
         return false;
     }
     DelayIndex = 0;
+    HistoryIndex = 0;
     SinceRebuild = 0;
     RxFrequency = 1000.0;
     computeBins();
@@ -109,7 +110,8 @@ bool RTTYDemodulator::markGroup(int bin) const {
 void RTTYDemodulator::slfft(float x) {
     const float old = DelayLine[DelayIndex];
     DelayLine[DelayIndex] = x;
-    DelayIndex = (DelayIndex + 1) % N;
+    if (++DelayIndex == N)
+        DelayIndex = 0;
     for (int j = 0; j < BinCount; ++j)
         Bins[j] = Bins[j] * BinStep[j] + x - old * BinWrap[j];
     // The recursion drifts in single precision over hours of input: start it afresh from
@@ -117,7 +119,8 @@ void RTTYDemodulator::slfft(float x) {
     if (++SinceRebuild >= RebuildInterval)
         binsFromWindow();
 
-    Window w;
+    // Filled in place: a window built aside and copied in costs more than the bins do.
+    Window& w = History[HistoryIndex];
     const float lower = std::sqrt(std::norm(Bins[LowerBin])); // not std::abs: hypot is slow
     const float upper = std::sqrt(std::norm(Bins[UpperBin]));
     w.lower = Bins[LowerBin];
@@ -131,15 +134,21 @@ void RTTYDemodulator::slfft(float x) {
         w.vote = -1;
     else if (best == LowerBin + 1 || best == UpperBin + 1)
         w.vote = 1;
-    History[static_cast<std::size_t>(Fed) % History.size()] = w;
+    else
+        w.vote = 0;
+    if (++HistoryIndex == static_cast<long>(History.size()))
+        HistoryIndex = 0;
     ++Fed;
 }
 
 const RTTYDemodulator::Window& RTTYDemodulator::at(long t) const {
     static const Window none;
-    if (t < 0 || t >= Fed || Fed - t > static_cast<long>(History.size()))
+    const long size = static_cast<long>(History.size());
+    if (t < 0 || t >= Fed || Fed - t > size)
         return none;
-    return History[static_cast<std::size_t>(t) % History.size()];
+    // HistoryIndex is Fed modulo the size: no division on this path.
+    const long slot = HistoryIndex - (Fed - t);
+    return History[static_cast<std::size_t>(slot < 0 ? slot + size : slot)];
 }
 
 float RTTYDemodulator::markness(long t) const {

@@ -86,6 +86,7 @@ private:
     int DelayIndex = 0;                    // 0..N-1
     int SinceRebuild = 0;                  // samples since the bins were rebuilt
     std::vector<Window> History;           // HistoryBits * N windows, sample t at t % size
+    long HistoryIndex = 0;                 // slot of the next window: Fed % size
     long Fed = 0;                          // samples fed since Init
     long Cursor = 0;                       // next sample the edge search looks at
     State CharacterState = State::WaitMark;
