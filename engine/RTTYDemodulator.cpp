@@ -38,6 +38,7 @@ bool RTTYDemodulator::Init(double SampleRate, int Size) {
     Fed = 0;
     Cursor = 0;
     Edge = 0;
+    SearchLast = 0;
     StartEnd = 0;
     Searching = false;
     OnRhythm = false;
@@ -270,18 +271,24 @@ void RTTYDemodulator::keepRhythm(long start) {
     LastStart = start;
 }
 
+void RTTYDemodulator::searchFrom(long edge) {
+    Edge = edge;
+    // The strongest bin turns to space when the window is about half space, so the start
+    // bit ends about half a bit after the edge was found. Noise finds edges early rather
+    // than late: the search reaches a bit beyond. Fixed here, not on every sample the frame
+    // waits for: nothing it depends on moves until the search has run.
+    SearchLast = Edge + 3 * N / 2;
+    if (rhythmReaches(Edge))
+        SearchLast = std::max(SearchLast, expectedStart() + RhythmWindow);
+}
+
 bool RTTYDemodulator::readFrame() {
     // Bits after the end of the start bit: data, parity when set, then the stop bit.
     const int stopBit = DataBits + 1 + (Extra.parity != 0 ? 1 : 0);
     long start = StartEnd;
     if (Searching) {
-        // The strongest bin turns to space when the window is about half space, so the
-        // start bit ends about half a bit after the edge was found. Noise finds edges early
-        // rather than late: the search reaches a bit beyond.
         const long first = Edge + 1;
-        long last = Edge + 3 * N / 2;
-        if (rhythmReaches(Edge))
-            last = std::max(last, expectedStart() + RhythmWindow);
+        const long last = SearchLast;
         if (Fed <= last + static_cast<long>(stopBit) * Pitch)
             return false;
         const auto fit = [this](long t) { return markness(t); };
@@ -347,7 +354,7 @@ bool RTTYDemodulator::readFrame() {
         StartEnd = stop;
         Searching = rhythmReaches(stop);
         OnRhythm = false;
-        Edge = stop - 1;
+        searchFrom(stop - 1);
     }
     return true;
 }
@@ -368,7 +375,7 @@ void RTTYDemodulator::runStates() {
                 ++Cursor;
             if (Cursor >= Fed)
                 return;
-            Edge = Cursor++;
+            searchFrom(Cursor++);
             CalcQuality(Edge);
             Searching = true;
             CharacterState = State::Frame;

@@ -59,6 +59,7 @@ private:
     bool markAt(long t) const;
     bool signalAt(long t, long reference) const;
     void runStates();
+    void searchFrom(long edge);
     bool readFrame();
     long expectedStart() const;
     bool rhythmReaches(long edge) const;
@@ -92,6 +93,7 @@ private:
     State CharacterState = State::WaitMark;
     long Edge = 0;          // sample where the start edge was found
     bool Searching = false; // the frame's timing is still to be found around Edge
+    long SearchLast = 0;    // latest start bit end that search looks at
     long StartEnd = 0;      // sample ending the start bit when the timing is known
     int AfcVotes = 0;       // net correction in Hz gathered during the character
     long LastStart = 0;     // start bit end of the last frame found by search
