@@ -12,10 +12,6 @@ constexpr int LastCentre = 10;
 // Values after a stop bit's centre where a dip is noise, not the next start edge: with the
 // shortest stop bit the edge lies half a bit (5.5) on.
 constexpr int StopGuard = 4;
-// Back-to-back characters: how far from the start foreseen by the last gap the next one may
-// lie, and the longest gap (from a stop bit's centre to the next start's) that counts.
-constexpr int RhythmWindow = 2;
-constexpr int LongestGap = 3 * 11;
 
 } // namespace
 

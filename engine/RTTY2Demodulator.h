@@ -22,6 +22,10 @@ private:
     static constexpr int TableLength = Decimation * BitValues; // correlator length, 242
     static constexpr int RingLength = 10 * BitValues;          // one frame of ten bits, 110
     static constexpr int LevelMemory = 32; // bit values the slicer's means reach back over
+    // Back-to-back characters: how far from the start foreseen by the last gap the next one
+    // may lie, and the longest gap (from a stop bit's centre to the next start's) that counts.
+    static constexpr int RhythmWindow = 2;
+    static constexpr int LongestGap = 3 * BitValues;
 
     enum class State { Idle, StartEdge, Rhythm, Character };
 
