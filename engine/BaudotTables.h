@@ -38,8 +38,8 @@ constexpr std::array<BaudotSendEntry, 128> makeSendTable() {
     put(t, 5, 9, ShiftFigures);
     put(t, 7, 10, ShiftFigures);
     put(t, 8, 8, ShiftNone);
-    put(t, 10, 2, ShiftNone);
-    put(t, 13, 8, ShiftNone);
+    put(t, 10, BaudotLf, ShiftNone);
+    put(t, 13, BaudotCr, ShiftNone);
     put(t, ' ', 4, ShiftNone);
     constexpr char figures[] = "!\"#$&'()+,-./:;=?";
     constexpr int figureCodes[] = {13, 17, 20, 9, 26, 5, 15, 18, 17, 12, 3, 28, 29, 14, 30, 30, 25};
