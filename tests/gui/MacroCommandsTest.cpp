@@ -1,7 +1,6 @@
 // The macro commands of the main window, and macros sent through its transmitter.
 #include "AddMacro.h"
 #include "CRxChannel.h"
-#include "CRxWindow.h"
 #include "DeleteMacro.h"
 #include "MacroWindow.h"
 #include "Macros.h"
@@ -48,14 +47,6 @@ public:
         addMacro();
     }
 };
-
-QString paneText() {
-    CRxWindow* pane = settings.ActiveChannel->pane();
-    QString all;
-    for (int row = 0; row <= pane->currentRow(); ++row)
-        all += pane->rowText(row);
-    return all;
-}
 
 class MacroCommands : public testing::Test {
 protected:
@@ -203,5 +194,5 @@ TEST_F(MacroCommands, DeletingThePressedMacroWhileItWaitsForRoom) {
 
     w.finish();
     EXPECT_EQ(w.state(), STATUS_RECEIVING);
-    EXPECT_TRUE(paneText().contains(es));
+    EXPECT_TRUE(paneText(settings.ActiveChannel).contains(es));
 }

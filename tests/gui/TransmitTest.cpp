@@ -46,13 +46,6 @@ int openDescriptors() {
     return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
-QString paneText(CRxChannel* channel) {
-    QString all;
-    for (int row = 0; row <= channel->pane()->currentRow(); ++row)
-        all += channel->pane()->rowText(row);
-    return all;
-}
-
 // What our own demodulator makes of the audio, with a block of silence after it (the squelch
 // is open: longer silence decodes as noise).
 QString decode(Mode mode, std::vector<double> audio) {
