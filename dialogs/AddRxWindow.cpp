@@ -1,5 +1,6 @@
 #include "AddRxWindow.h"
 
+#include "DialogParts.h"
 #include "ModeRows.h"
 #include "Parameter.h"
 
@@ -41,12 +42,9 @@ AddRxWindow::AddRxWindow(QWidget* parent, const char* name, bool modal, Qt::Wind
     outer->setContentsMargins(7, 7, 7, 7);
     outer->setSpacing(6);
 
-    auto* fields = new QHBoxLayout();
-    fields->setSpacing(6);
-    auto* labels = new QVBoxLayout();
-    labels->setSpacing(6);
-    auto* values = new QVBoxLayout();
-    values->setSpacing(6);
+    QBoxLayout* fields = DialogParts::nested(false);
+    QBoxLayout* labels = DialogParts::nested(true);
+    QBoxLayout* values = DialogParts::nested(true);
     RxWindowName = named<QLabel>(box, "RxWindowName");
     Modulation = named<QLabel>(box, "Modulation");
     RxFrequency = named<QLabel>(box, "RxFrequency");
@@ -72,8 +70,7 @@ AddRxWindow::AddRxWindow(QWidget* parent, const char* name, bool modal, Qt::Wind
 
     outer->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(6);
+    QBoxLayout* buttons = DialogParts::nested(false);
     buttonOk = plainButton(box, "buttonOk");
     buttonCancel = plainButton(box, "buttonCancel");
     buttons->addWidget(buttonOk);

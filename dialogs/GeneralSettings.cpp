@@ -2,6 +2,7 @@
 
 #include "AudioLibrary.h"
 #include "DeviceVolume.h"
+#include "DialogParts.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -203,8 +204,7 @@ void GeneralSettings::buildDeviceSection(QFrame* section, int top, QLabel*& head
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(header);
     column->addWidget(list);
-    auto* levelRow = new QHBoxLayout();
-    levelRow->setSpacing(6);
+    QBoxLayout* levelRow = DialogParts::nested(false);
     levelLabel = child<QLabel>(box, names[2], 0, 0, 0, 0);
     level = child<QSpinBox>(box, names[3], 0, 0, 0, 0);
     level->setRange(0, 99);
