@@ -187,11 +187,11 @@ void Kestro::apply_settings() {
     if (settings.InputDevice >= 0 && settings.InputDevice < settings.NumberOfInputDevices &&
         settings.InputDeviceIds)
         setVolume(settings.InputDeviceIds[settings.InputDevice], true,
-                  static_cast<float>(static_cast<float>(settings.InputVolume) / 100.0));
+                  settings.InputVolume / 100.0f);
     if (settings.OutputDevice >= 0 && settings.OutputDevice < settings.NumberOfOutputDevices &&
         settings.OutputDeviceIds)
         setVolume(settings.OutputDeviceIds[settings.OutputDevice], false,
-                  static_cast<float>(static_cast<float>(settings.OutputVolume) / 100.0));
+                  settings.OutputVolume / 100.0f);
 }
 
 void Kestro::selectPTTDevice() {
