@@ -36,10 +36,8 @@ AddMacro::AddMacro(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
 
     QBoxLayout* layout10 = container(this, "layout10", 20, 0, 538, 250, true);
     QWidget* top = layout10->parentWidget();
-    auto* fields = new QVBoxLayout();
-    fields->setSpacing(6);
-    auto* nameRow = new QHBoxLayout();
-    nameRow->setSpacing(6);
+    QBoxLayout* fields = nested(true);
+    QBoxLayout* nameRow = nested(false);
     textLabel1 = label(top, "textLabel1", 90, 20);
     nameRow->addWidget(textLabel1);
     MacroName = widget<QLineEdit>(top, "MacroName");
@@ -54,8 +52,7 @@ AddMacro::AddMacro(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
     nameRow->addWidget(Position);
     fields->addLayout(nameRow);
 
-    auto* acceleratorRow = new QHBoxLayout();
-    acceleratorRow->setSpacing(6);
+    QBoxLayout* acceleratorRow = nested(false);
     textLabel1_3 = label(top, "textLabel1_3", 90, 20);
     acceleratorRow->addWidget(textLabel1_3);
     Accelerator = widget<QLineEdit>(top, "Accelerator");
@@ -66,8 +63,7 @@ AddMacro::AddMacro(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
     layout10->addLayout(fields);
     stretch(layout10, 20, 16, true);
 
-    auto* headings = new QHBoxLayout();
-    headings->setSpacing(6);
+    QBoxLayout* headings = nested(false);
     textLabel3 = label(top, "textLabel3", 0, 20);
     headings->addWidget(textLabel3);
     stretch(headings, 261, 20);
@@ -76,8 +72,7 @@ AddMacro::AddMacro(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
     stretch(headings, 60, 20);
     layout10->addLayout(headings);
 
-    auto* texts = new QHBoxLayout();
-    texts->setSpacing(6);
+    QBoxLayout* texts = nested(false);
     MacroDefinition = widget<QTextEdit>(top, "MacroDefinition");
     MacroDefinition->setMinimumSize(300, 90);
     MacroDefinition->setAcceptRichText(false);

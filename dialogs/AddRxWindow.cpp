@@ -1,5 +1,6 @@
 #include "AddRxWindow.h"
 
+#include "DialogParts.h"
 #include "ModeRows.h"
 #include "Parameter.h"
 
@@ -10,16 +11,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+using DialogParts::nested;
+using DialogParts::widget;
+
 namespace {
 
-template <typename W> W* named(QWidget* parent, const char* name) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QPushButton* plainButton(QWidget* parent, const char* name) {
-    auto* b = named<QPushButton>(parent, name);
+    auto* b = widget<QPushButton>(parent, name);
     b->setFocusPolicy(Qt::ClickFocus);
     b->setAutoDefault(false);
     b->setDefault(false);
@@ -35,32 +33,29 @@ AddRxWindow::AddRxWindow(QWidget* parent, const char* name, bool modal, Qt::Wind
     setSizeGripEnabled(true);
 
     // The fields keep their place when the dialog is resized.
-    auto* box = named<QWidget>(this, "Layout");
+    auto* box = widget<QWidget>(this, "Layout");
     box->setGeometry(5, 19, 222, 174);
     auto* outer = new QVBoxLayout(box);
     outer->setContentsMargins(7, 7, 7, 7);
     outer->setSpacing(6);
 
-    auto* fields = new QHBoxLayout();
-    fields->setSpacing(6);
-    auto* labels = new QVBoxLayout();
-    labels->setSpacing(6);
-    auto* values = new QVBoxLayout();
-    values->setSpacing(6);
-    RxWindowName = named<QLabel>(box, "RxWindowName");
-    Modulation = named<QLabel>(box, "Modulation");
-    RxFrequency = named<QLabel>(box, "RxFrequency");
+    QBoxLayout* fields = nested(false);
+    QBoxLayout* labels = nested(true);
+    QBoxLayout* values = nested(true);
+    RxWindowName = widget<QLabel>(box, "RxWindowName");
+    Modulation = widget<QLabel>(box, "Modulation");
+    RxFrequency = widget<QLabel>(box, "RxFrequency");
     labels->addWidget(RxWindowName);
     labels->addWidget(Modulation);
     labels->addWidget(RxFrequency);
 
-    TitleText = named<QLineEdit>(box, "TitleText");
-    RxMode = named<QListWidget>(box, "RxMode");
+    TitleText = widget<QLineEdit>(box, "TitleText");
+    RxMode = widget<QListWidget>(box, "RxMode");
     RxMode->setMinimumSize(135, 42);
     RxMode->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     RxMode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RxMode->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Frequency = named<QSpinBox>(box, "Frequency");
+    Frequency = widget<QSpinBox>(box, "Frequency");
     Frequency->setRange(300, 2500);
     Frequency->setValue(1000);
     values->addWidget(TitleText);
@@ -72,8 +67,7 @@ AddRxWindow::AddRxWindow(QWidget* parent, const char* name, bool modal, Qt::Wind
 
     outer->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(6);
+    QBoxLayout* buttons = nested(false);
     buttonOk = plainButton(box, "buttonOk");
     buttonCancel = plainButton(box, "buttonCancel");
     buttons->addWidget(buttonOk);

@@ -53,8 +53,7 @@ DeleteMacro::DeleteMacro(QWidget* parent, const char* name, bool modal, Qt::Wind
     QWidget* lists = layout20->parentWidget();
     MacroBox = list(lists, "MacroBox");
     layout20->addWidget(MacroBox);
-    auto* moves = new QVBoxLayout();
-    moves->setSpacing(6);
+    QBoxLayout* moves = nested(true);
     Add = button(lists, "Add");
     Add->setMinimumSize(160, 25);
     moves->addWidget(Add);

@@ -8,14 +8,20 @@
 
 namespace DialogParts {
 
+QBoxLayout* nested(bool vertical) {
+    QBoxLayout* layout = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout())
+                                  : static_cast<QBoxLayout*>(new QHBoxLayout());
+    layout->setSpacing(6);
+    return layout;
+}
+
 QBoxLayout* container(QWidget* dialog, const char* name, int x, int y, int w, int h,
                       bool vertical) {
     auto* box = widget<QWidget>(dialog, name);
     box->setGeometry(x, y, w, h);
-    QBoxLayout* layout = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box))
-                                  : static_cast<QBoxLayout*>(new QHBoxLayout(box));
+    QBoxLayout* layout = nested(vertical);
+    box->setLayout(layout);
     layout->setContentsMargins(11, 11, 11, 11);
-    layout->setSpacing(6);
     return layout;
 }
 

@@ -8,7 +8,7 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 
-// Small builders shared by the macro dialogs, which place plain containers at fixed spots.
+// Small builders shared by the dialogs, which place plain containers at fixed spots.
 namespace DialogParts {
 
 // A child widget with its object name.
@@ -20,6 +20,8 @@ template <class W> W* widget(QWidget* parent, const char* name) {
 
 // A plain container at a fixed place, holding a box layout with the given margin and spacing.
 QBoxLayout* container(QWidget* dialog, const char* name, int x, int y, int w, int h, bool vertical);
+// A box layout to nest in another, spaced as the containers are.
+QBoxLayout* nested(bool vertical);
 QLabel* label(QWidget* parent, const char* name, int minWidth, int minHeight);
 QPushButton* button(QWidget* parent, const char* name);
 // "buttonOk", the default button, and "buttonCancel"; both take Return when focused.

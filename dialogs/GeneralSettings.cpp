@@ -2,6 +2,7 @@
 
 #include "AudioLibrary.h"
 #include "DeviceVolume.h"
+#include "DialogParts.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -29,8 +30,7 @@ const AudioDeviceList& devices() {
 }
 
 template <typename W> W* child(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
+    auto* widget = DialogParts::widget<W>(parent, name);
     if (w > 0)
         widget->setGeometry(x, y, w, h);
     return widget;
@@ -155,10 +155,8 @@ GeneralSettings::GeneralSettings(QWidget* parent, const char* name, bool modal, 
     const char* outputNames[4] = {"OHeader", "OutputDeviceList", "OutputL", "Output"};
     buildDeviceSection(OutputSection, 10, OHeader, OutputDeviceList, OutputL, Output, outputNames);
 
-    auto* row = child<QWidget>(this, "ButtonRow", 90, 400, 408, 45);
-    auto* buttons = new QHBoxLayout(row);
-    buttons->setContentsMargins(11, 11, 11, 11);
-    buttons->setSpacing(6);
+    QBoxLayout* buttons = DialogParts::container(this, "ButtonRow", 90, 400, 408, 45, false);
+    QWidget* row = buttons->parentWidget();
     buttonOk = rowButton(row, "buttonOk");
     buttonCancel = rowButton(row, "buttonCancel");
     buttons->addWidget(buttonOk);
@@ -193,18 +191,15 @@ GeneralSettings::~GeneralSettings() = default;
 void GeneralSettings::buildDeviceSection(QFrame* section, int top, QLabel*& header,
                                          QListWidget*& list, QLabel*& levelLabel, QSpinBox*& level,
                                          const char* names[4]) {
-    auto* box = child<QWidget>(section, "Layout", 10, top, 140, 126);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(11, 11, 11, 11);
-    column->setSpacing(6);
+    QBoxLayout* column = DialogParts::container(section, "Layout", 10, top, 140, 126, true);
+    QWidget* box = column->parentWidget();
     header = child<QLabel>(box, names[0], 0, 0, 0, 0);
     header->setAlignment(Qt::AlignCenter);
     list = child<QListWidget>(box, names[1], 0, 0, 0, 0);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(header);
     column->addWidget(list);
-    auto* levelRow = new QHBoxLayout();
-    levelRow->setSpacing(6);
+    QBoxLayout* levelRow = DialogParts::nested(false);
     levelLabel = child<QLabel>(box, names[2], 0, 0, 0, 0);
     level = child<QSpinBox>(box, names[3], 0, 0, 0, 0);
     level->setRange(0, 99);

@@ -85,9 +85,8 @@ QString Macros::keywordValue(int keyword) const {
 }
 
 void Macros::expand(QString text, CTxBuffer* buffer) {
-    const qsizetype tokens = text.count(QLatin1Char('@')) / 2;
     qsizetype start = 0;
-    for (qsizetype pass = 0; pass < tokens; ++pass) {
+    for (;;) {
         const qsizetype a = text.indexOf(QLatin1Char('@'), start);
         const qsizetype b = a < 0 ? -1 : text.indexOf(QLatin1Char('@'), a + 1);
         if (b < 0)

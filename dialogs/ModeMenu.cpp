@@ -1,10 +1,11 @@
 #include "ModeMenu.h"
 
+#include "DialogParts.h"
 #include "ModeRows.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,12 +85,8 @@ ModeMenu::ModeMenu(int activeMode, QWidget* parent, const char* name, bool modal
     Even = radio(Parity, ParityIds, 2, "Even", QRect(10, 55, 60, 20));
     None->setChecked(true);
 
-    auto* buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("Layout1"));
-    buttons->setGeometry(30, 190, 300, 50);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(11, 11, 11, 11);
-    row->setSpacing(6);
+    QBoxLayout* row = DialogParts::container(this, "Layout1", 30, 190, 300, 50, false);
+    QWidget* buttons = row->parentWidget();
     buttonOk = rowButton(buttons, "buttonOk");
     buttonOk->setDefault(true);
     buttonCancel = rowButton(buttons, "buttonCancel");

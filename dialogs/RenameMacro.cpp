@@ -21,10 +21,8 @@ RenameMacro::RenameMacro(QWidget* parent, const char* name, bool modal, Qt::Wind
 
     QBoxLayout* layout8 = container(this, "layout8", 39, 30, 325, 207, true);
     QWidget* box = layout8->parentWidget();
-    auto* columns = new QHBoxLayout();
-    columns->setSpacing(6);
-    auto* left = new QVBoxLayout();
-    left->setSpacing(6);
+    QBoxLayout* columns = nested(false);
+    QBoxLayout* left = nested(true);
     MHeader = label(box, "MHeader", 160, 30);
     left->addWidget(MHeader);
     MacroBox = widget<QListWidget>(box, "MacroBox");
@@ -32,8 +30,7 @@ RenameMacro::RenameMacro(QWidget* parent, const char* name, bool modal, Qt::Wind
     left->addWidget(MacroBox);
     columns->addLayout(left);
 
-    auto* right = new QVBoxLayout();
-    right->setSpacing(6);
+    QBoxLayout* right = nested(true);
     OName = label(box, "OName", 150, 30);
     right->addWidget(OName);
     OldName = widget<QLineEdit>(box, "OldName");

@@ -3,14 +3,13 @@
 #include "CRecording.h"
 #include "CRxChannel.h"
 #include "CRxWindow.h"
-#include "CSound.h"
 #include "CSquelch.h"
 #include "CTrigger.h"
 #include "FrequencySelect.h"
+#include "Input.h"
 #include "MyTabBar.h"
 #include "Parameter.h"
-#include "TextInput.h"
-#include "WaveInput.h"
+#include "SoundDevice.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -78,14 +77,8 @@ bool CRxDisplay::isReceiving() const {
 }
 
 bool CRxDisplay::start_process_loop() {
-    if (Source == nullptr) {
-        if (!settings.DemoMode)
-            Source = new CSound(settings.SerialPort);
-        else if (settings.DemoTypeNumber == 0)
-            Source = new WaveInput(-1);
-        else
-            Source = new TextInput(-1);
-    }
+    if (Source == nullptr)
+        Source = SoundDevice::create();
     Chain.ResetFilter();
     QString message;
     if (Source->open_Device_read(&message)) {

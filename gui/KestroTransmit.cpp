@@ -6,7 +6,6 @@
 #include "CModulator.h"
 #include "CRxChannel.h"
 #include "CRxDisplay.h"
-#include "CSound.h"
 #include "CTxBuffer.h"
 #include "CTxDisplay.h"
 #include "CTxFunctions.h"
@@ -14,12 +13,12 @@
 #include "ControlPanel.h"
 #include "DeviceVolume.h"
 #include "FrequencySelect.h"
+#include "Input.h"
 #include "ModemCatalog.h"
 #include "Parameter.h"
 #include "SerialLines.h"
+#include "SoundDevice.h"
 #include "SpectrumDisplay.h"
-#include "TextInput.h"
-#include "WaveInput.h"
 
 #include <QFile>
 #include <QLabel>
@@ -188,11 +187,11 @@ void Kestro::apply_settings() {
     if (settings.InputDevice >= 0 && settings.InputDevice < settings.NumberOfInputDevices &&
         settings.InputDeviceIds)
         setVolume(settings.InputDeviceIds[settings.InputDevice], true,
-                  static_cast<float>(static_cast<float>(settings.InputVolume) / 100.0));
+                  settings.InputVolume / 100.0f);
     if (settings.OutputDevice >= 0 && settings.OutputDevice < settings.NumberOfOutputDevices &&
         settings.OutputDeviceIds)
         setVolume(settings.OutputDeviceIds[settings.OutputDevice], false,
-                  static_cast<float>(static_cast<float>(settings.OutputVolume) / 100.0));
+                  settings.OutputVolume / 100.0f);
 }
 
 void Kestro::selectPTTDevice() {
@@ -229,11 +228,7 @@ void Kestro::selectPTTDevice() {
 }
 
 Input* Kestro::createSink() {
-    if (!settings.DemoMode)
-        return new CSound(settings.SerialPort);
-    if (settings.DemoTypeNumber == 0)
-        return new WaveInput(-1);
-    return new TextInput(-1);
+    return SoundDevice::create();
 }
 
 void Kestro::showMessage(const QString& text) {

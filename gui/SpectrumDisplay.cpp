@@ -132,11 +132,17 @@ void SpectrumDisplay::calculateSizeofComponents() {
 
 void SpectrumDisplay::translate() {
     const int width = SpectrumArea->width();
+    const int min = MinFreq->value();
+    const int max = MaxFreq->value();
+    if (width == BinsWidth && min == BinsMin && max == BinsMax)
+        return;
+    BinsWidth = width;
+    BinsMin = min;
+    BinsMax = max;
     ColumnBin.resize(std::size_t(std::max(width, 0)));
     ColumnLevel.resize(ColumnBin.size());
     for (int i = 0; i < width; ++i)
-        ColumnBin[std::size_t(i)] =
-            SpectrumScale::columnBin(i, width, MinFreq->value(), MaxFreq->value());
+        ColumnBin[std::size_t(i)] = SpectrumScale::columnBin(i, width, min, max);
 }
 
 void SpectrumDisplay::calcFFT() {
@@ -166,12 +172,10 @@ void SpectrumDisplay::drawTrace(bool overload) {
     const int min = MinFreq->value();
     const int max = MaxFreq->value();
 
-    SpectrumPixmap.fill(Qt::white);
     QPainter painter(&SpectrumPixmap);
-    painter.setFont(font());
+    painter.drawPixmap(0, 0, background(SpectrumPixmap.size()));
     painter.setBrush(Qt::white);
     painter.setPen(Qt::black);
-    paintLineal(&painter, W, H);
 
     for (CRxChannel* c = settings.FirstRxChannel; c != nullptr; c = c->getNextChannel()) {
         const int id = c->getID();
@@ -195,6 +199,27 @@ void SpectrumDisplay::drawTrace(bool overload) {
     painter.drawPolyline(Trace);
     if (PhaseValues != nullptr)
         plotVector(&painter);
+}
+
+const QPixmap& SpectrumDisplay::background(QSize size) {
+    const int min = MinFreq->value();
+    const int max = MaxFreq->value();
+    if (Background.size() == size && min == BackgroundMin && max == BackgroundMax &&
+        font() == BackgroundFont)
+        return Background;
+    BackgroundMin = min;
+    BackgroundMax = max;
+    BackgroundFont = font();
+    Background = QPixmap(size);
+    Background.fill(Qt::white);
+    {
+        QPainter painter(&Background);
+        painter.setFont(BackgroundFont);
+        painter.setBrush(Qt::white);
+        painter.setPen(Qt::black);
+        paintLineal(&painter, size.width(), size.height());
+    }
+    return Background;
 }
 
 void SpectrumDisplay::paintLineal(QPainter* painter, int W, int H) {

@@ -2,6 +2,7 @@
 #define KESTRO_SPECTRUMDISPLAY_H
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QPolygon>
@@ -62,9 +63,19 @@ protected:
 private:
     void drawTrace(bool overload);
     void drawWaterfall();
+    // The white ground with ruler and grid, drawn again only when size, band or font change.
+    const QPixmap& background(QSize size);
 
     QPolygon Trace;      // kept between ticks so drawing allocates nothing
     QImage WaterfallRow; // the two new rows, written pixel by pixel
+    QPixmap Background;
+    QFont BackgroundFont;
+    int BackgroundMin = 0;
+    int BackgroundMax = 0;
+    // The width and band the column bins were worked out for.
+    int BinsWidth = -1;
+    int BinsMin = 0;
+    int BinsMax = 0;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "CTrigger.h"
 #include "FrequencySelect.h"
 #include "Palette.h"
+#include "WidgetDriving.h"
 
 #include <QImage>
 #include <QLabel>
@@ -21,10 +22,6 @@ QList<double> frequencies(const QSignalSpy& spy) {
     for (const QList<QVariant>& call : spy)
         values << call.at(0).toDouble();
     return values;
-}
-
-void clickSwitch(QRadioButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
 }
 
 int pixelsOf(const QImage& image, const QColor& colour) {
@@ -88,10 +85,10 @@ TEST(FrequencySelector, SwitchesAreIndependentAndReportTheFunctionSwitch) {
     select.setState(true);
     select.setState(true);
     EXPECT_EQ(afc.count(), 1);
-    clickSwitch(select.Activate);
+    clickRadio(select.Activate);
     EXPECT_FALSE(select.State()) << "a lone switch must turn off again";
     EXPECT_TRUE(select.getAFCWide()) << "the two switches are not exclusive";
-    clickSwitch(select.Wide);
+    clickRadio(select.Wide);
     EXPECT_FALSE(select.getAFCWide());
     ASSERT_EQ(afc.count(), 2);
     EXPECT_EQ(afc.at(1).at(0).toBool(), false);
@@ -195,9 +192,9 @@ TEST(TriggerBox, StartsWithCqCqAndItsSwitchOff) {
     EXPECT_FALSE(box.Activate->isChecked());
     EXPECT_EQ(box.TriggerText->geometry(), QRect(10, 30, 180, 30));
     EXPECT_EQ(box.Activate->geometry(), QRect(11, 60, 178, 30));
-    clickSwitch(box.Activate);
+    clickRadio(box.Activate);
     EXPECT_TRUE(box.Activate->isChecked());
-    clickSwitch(box.Activate);
+    clickRadio(box.Activate);
     EXPECT_FALSE(box.Activate->isChecked());
 }
 
@@ -208,8 +205,8 @@ TEST(RecordingBox, HasOneRecordSwitchWithoutTitle) {
     EXPECT_EQ(box.title(), "");
     EXPECT_EQ(box.Record->text(), "Record QSO");
     EXPECT_EQ(box.Record->geometry(), QRect(10, 30, 180, 55));
-    clickSwitch(box.Record);
-    clickSwitch(box.Record);
+    clickRadio(box.Record);
+    clickRadio(box.Record);
     EXPECT_FALSE(box.Record->isChecked());
     EXPECT_EQ(box.frameStyle(), QFrame::WinPanel | QFrame::Raised);
 }

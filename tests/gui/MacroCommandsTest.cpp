@@ -1,21 +1,18 @@
 // The macro commands of the main window, and macros sent through its transmitter.
 #include "AddMacro.h"
 #include "CRxChannel.h"
-#include "CRxWindow.h"
 #include "DeleteMacro.h"
 #include "MacroWindow.h"
 #include "Macros.h"
 #include "ModalCatcher.h"
 #include "Parameter.h"
-#include "RecordingReader.h"
-#include "TempHome.h"
+#include "TextDemo.h"
 #include "ToolOptions.h"
 #include "ToolTestSupport.h"
 #include "TransmitWindow.h"
 #include "WidgetDriving.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -49,42 +46,21 @@ public:
     }
 };
 
-QString paneText() {
-    CRxWindow* pane = settings.ActiveChannel->pane();
-    QString all;
-    for (int row = 0; row <= pane->currentRow(); ++row)
-        all += pane->rowText(row);
-    return all;
-}
-
-class MacroCommands : public testing::Test {
+class MacroCommands : public TextDemo {
 protected:
     void SetUp() override {
-        settings = Parameter();
-        settings.DemoMode = true;
-        settings.DemoTypeNumber = 1;
+        TextDemo::SetUp();
         settings.Callsign = QStringLiteral("DL1ABC");
-        QFile silence(Home.file("silence.txt"));
-        ASSERT_TRUE(silence.open(QIODevice::WriteOnly));
-        silence.write("0\n0\n");
-        settings.DemoFile = silence.fileName();
     }
-    void TearDown() override { settings = Parameter(); }
 
     // Demo.out read back through the text demo source into our BPSK demodulator.
     QString demoOutText() {
-        std::vector<double> samples;
-        int rate = 0;
-        QString error;
-        EXPECT_TRUE(readRecording(Home.file("Demo.out"), &samples, &rate, &error))
-            << error.toStdString();
+        std::vector<double> samples = demoOut();
         samples.resize(samples.size() + 4096, 0.0);
         ToolOptions options;
         options.mode = QStringLiteral("BPSK");
         return receive(options, samples);
     }
-
-    TempHome Home;
 };
 
 } // namespace
@@ -203,5 +179,5 @@ TEST_F(MacroCommands, DeletingThePressedMacroWhileItWaitsForRoom) {
 
     w.finish();
     EXPECT_EQ(w.state(), STATUS_RECEIVING);
-    EXPECT_TRUE(paneText().contains(es));
+    EXPECT_TRUE(paneText(settings.ActiveChannel).contains(es));
 }

@@ -12,6 +12,7 @@
 #include "SpectrumScale.h"
 #include "TempHome.h"
 #include "WavFile.h"
+#include "WidgetDriving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,7 +240,7 @@ TEST_F(Reception, RecordingFollowsTheActiveChannelWithoutRestarting) {
     w.show();
     CRxDisplay* d = display(w);
     QRadioButton* record = d->RecordingBox->Record;
-    QTest::mouseClick(record, Qt::LeftButton, {}, QPoint(5, record->height() / 2));
+    clickRadio(record);
     CRxChannel* first = settings.FirstRxChannel;
     ASSERT_TRUE(first->pane()->getRecordingState());
     ASSERT_TRUE(d->start_process_loop());

@@ -12,10 +12,10 @@
 #include "Kestro.h"
 #include "ModalCatcher.h"
 #include "Parameter.h"
-#include "RecordingReader.h"
 #include "SerialLines.h"
 #include "SerialProbe.h"
 #include "TempHome.h"
+#include "TextDemo.h"
 #include "ToolOptions.h"
 #include "ToolTestSupport.h"
 #include "TransmitWindow.h"
@@ -46,13 +46,6 @@ int openDescriptors() {
     return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
-QString paneText(CRxChannel* channel) {
-    QString all;
-    for (int row = 0; row <= channel->pane()->currentRow(); ++row)
-        all += channel->pane()->rowText(row);
-    return all;
-}
-
 // What our own demodulator makes of the audio, with a block of silence after it (the squelch
 // is open: longer silence decodes as noise).
 QString decode(Mode mode, std::vector<double> audio) {
@@ -69,30 +62,7 @@ std::vector<double> directTransmission(Mode mode, const QString& text) {
     return audio;
 }
 
-class Transmit : public testing::Test {
-protected:
-    void SetUp() override {
-        settings = Parameter();
-        settings.DemoMode = true;
-        settings.DemoTypeNumber = 1;
-        QFile silence(Home.file("silence.txt"));
-        ASSERT_TRUE(silence.open(QIODevice::WriteOnly));
-        silence.write("0\n0\n");
-        settings.DemoFile = silence.fileName();
-    }
-    void TearDown() override { settings = Parameter(); }
-
-    std::vector<double> demoOut() {
-        std::vector<double> samples;
-        int rate = 0;
-        QString error;
-        EXPECT_TRUE(readRecording(Home.file("Demo.out"), &samples, &rate, &error))
-            << error.toStdString();
-        return samples;
-    }
-
-    TempHome Home;
-};
+using Transmit = TextDemo;
 
 } // namespace
 

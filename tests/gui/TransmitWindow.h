@@ -2,7 +2,9 @@
 #define KESTRO_TEST_TRANSMITWINDOW_H
 
 #include "CLedButton.h"
+#include "CRxChannel.h"
 #include "CRxDisplay.h"
+#include "CRxWindow.h"
 #include "CTxWindow.h"
 #include "FrequencySelect.h"
 #include "Input.h"
@@ -53,6 +55,14 @@ public:
 private:
     Log* log;
 };
+
+// What a channel's pane shows, its rows run together.
+inline QString paneText(CRxChannel* channel) {
+    QString all;
+    for (int row = 0; row <= channel->pane()->currentRow(); ++row)
+        all += channel->pane()->rowText(row);
+    return all;
+}
 
 class Window : public Kestro {
 public:
