@@ -39,3 +39,9 @@ void CDemodulator::setAfc(bool on) {
 void CDemodulator::setRxFrequency(double frequency) {
     RxFrequency = frequency;
 }
+
+void CDemodulator::tuneRxFrequency(double frequency) {
+    setRxFrequency(frequency);
+    // A receiver may clamp what it is given; the anchor is where it actually listens.
+    TunedFrequency = RxFrequency;
+}

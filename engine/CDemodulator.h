@@ -26,12 +26,18 @@ public:
     virtual void* getParameter(RxTxParameterType type);
 
     double getRxFrequency() const { return RxFrequency; }
+    // The frequency the operator chose (click, typed value, dialog); the AFC keeps within its
+    // capture range of it, so a quiet channel cannot wander off to another station.
+    double getTunedFrequency() const { return TunedFrequency; }
     bool getAFCWide() const { return AFCWide; }
     void setAFCWide(bool on) { AFCWide = on; }
 
 public slots:
     virtual void setAfc(bool on);
+    // Retunes the receiver; the AFC and the display's whole-hertz write-back come here.
     virtual void setRxFrequency(double frequency);
+    // The operator tunes: retunes and makes the frequency the one the AFC is held to.
+    void tuneRxFrequency(double frequency);
     void setThreshold(int threshold) { Threshold = threshold; }
     void setSquelch(bool on) { Squelch = on; }
 
@@ -45,7 +51,8 @@ protected:
     bool Squelch = true; // hold back text while the signal level is below Threshold
     int Threshold = 50;  // squelch threshold on the 0..100 level scale
     // Running state.
-    double RxFrequency = 1000.0; // Hz, moved by the AFC
+    double RxFrequency = 1000.0;    // Hz, moved by the AFC
+    double TunedFrequency = 1000.0; // Hz, where the operator set the channel
 };
 
 #endif

@@ -29,7 +29,7 @@ int CRxChannel::blockSizeFor(Mode mode) {
 CRxChannel::CRxChannel(int id, QWidget* parent, Mode mode, unsigned int frequency)
     : QObject(nullptr), ModulationType(mode), ID(id) {
     makeDemodulator(mode);
-    Demodulator->setRxFrequency(double(frequency));
+    Demodulator->tuneRxFrequency(double(frequency));
     Demodulator->setAfc(true);
     RxWindow = new CRxWindow(parent);
     connect(Demodulator.get(), &CDemodulator::newSymbol, RxWindow, &CRxWindow::updateRx);
@@ -77,12 +77,14 @@ void CRxChannel::setMode(Mode mode) {
         return;
     Demodulator->disconnect();
     const double frequency = Demodulator->getRxFrequency();
+    const double tuned = Demodulator->getTunedFrequency();
     const bool afc = Demodulator->getAFC();
     const bool squelch = Demodulator->getSquelchState();
     const int threshold = Demodulator->getThreshold();
     Demodulator.reset();
     ModulationType = mode;
     makeDemodulator(mode);
+    Demodulator->tuneRxFrequency(tuned);
     Demodulator->setRxFrequency(frequency);
     Demodulator->setAfc(afc);
     Demodulator->setThreshold(threshold);
@@ -101,6 +103,10 @@ void CRxChannel::processInput(double* samples, double* spectrum) {
 
 void CRxChannel::setRxFrequency(double frequency) {
     Demodulator->setRxFrequency(frequency);
+}
+
+void CRxChannel::tuneRxFrequency(double frequency) {
+    Demodulator->tuneRxFrequency(frequency);
 }
 
 double CRxChannel::getRxFrequency() const {

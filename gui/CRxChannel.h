@@ -56,6 +56,8 @@ public:
 
 public slots:
     void setRxFrequency(double frequency);
+    // The operator's choice of frequency, which the AFC stays near.
+    void tuneRxFrequency(double frequency);
     void hide();
     void show();
     CRxChannel* getChannel(int id);

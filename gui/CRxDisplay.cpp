@@ -110,7 +110,10 @@ void CRxDisplay::stopRecordings() {
 }
 
 void CRxDisplay::showFrequency(CRxChannel* channel) {
+    // What the selector emits now is the tracked frequency coming back, not a new tuning.
+    WritingBack = true;
     RxFreq->setFrequency(FrequencySelect::wholeHertz(channel->getRxFrequency()));
+    WritingBack = false;
     // When the selector already shows the clamped value it emits nothing.
     const double f = channel->getRxFrequency();
     if (f < FrequencySelect::MinimumFrequency || f > FrequencySelect::MaximumFrequency)
@@ -179,8 +182,13 @@ void CRxDisplay::addRxWindow(int frequency, Mode mode, QString heading) {
 }
 
 void CRxDisplay::setRxFrequency(double frequency) {
-    if (settings.ActiveChannel != nullptr)
-        settings.ActiveChannel->setRxFrequency(FrequencySelect::wholeHertz(frequency));
+    if (settings.ActiveChannel == nullptr)
+        return;
+    const int whole = FrequencySelect::wholeHertz(frequency);
+    if (WritingBack)
+        settings.ActiveChannel->setRxFrequency(whole);
+    else
+        settings.ActiveChannel->tuneRxFrequency(whole);
 }
 
 void CRxDisplay::setAFC(bool on) {

@@ -70,6 +70,7 @@ protected:
     double InputBuffer[BlockSize] = {};
     CRxChannel* FirstChannel = nullptr;
     QTimer* RxTimer;
+    bool WritingBack = false; // the selector is being set from the channel, not by the operator
     // Decimation, channel feed and spectrum of every tick.
     ReceiveChain Chain;
 };

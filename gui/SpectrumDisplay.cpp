@@ -106,7 +106,7 @@ void SpectrumDisplay::setnewFrequency(int x) {
     const double f = SpectrumScale::tuningFrequency(x, SpectrumArea->width(), MinFreq->value(),
                                                     MaxFreq->value());
     if (settings.ActiveChannel != nullptr)
-        settings.ActiveChannel->setRxFrequency(f);
+        settings.ActiveChannel->tuneRxFrequency(f);
     emit FrequencyChanged(f);
 }
 
