@@ -1,6 +1,7 @@
 #include "DemoFile.h"
 
 #include "Parameter.h"
+#include "RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,21 +23,18 @@ bool DemoFile::open(const char* context, QString* message) {
         return false;
     }
     fileName = settings.DemoFile;
-    // Without O_NONBLOCK a FIFO would block here until a writer comes, maybe never.
-    descriptor = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const RegularFile::Status status = RegularFile::open(fileName, O_RDONLY, &descriptor);
+    // A FIFO, device or directory never gives a loopable file.
+    if (status == RegularFile::NotRegular) {
+        *message = fileName + QCoreApplication::translate(context, " is not a regular file\n");
+        return false;
+    }
     struct stat info {};
-    if (descriptor < 0 || fstat(descriptor, &info) != 0) {
+    if (status != RegularFile::Opened || fstat(descriptor, &info) != 0) {
         close();
         *message = QCoreApplication::translate(context, "Error, Could not open Demofile ");
         return false;
     }
-    // A FIFO, device or directory never gives a loopable file.
-    if (!S_ISREG(info.st_mode)) {
-        close();
-        *message = fileName + QCoreApplication::translate(context, " is not a regular file\n");
-        return false;
-    }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     fileSize = info.st_size;
     return true;
 }

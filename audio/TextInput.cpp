@@ -1,5 +1,7 @@
 #include "TextInput.h"
 
+#include "RegularFile.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
@@ -110,7 +112,9 @@ int TextInput::getSamples(double* samples, int count) {
 
 bool TextInput::open_Device_write(QString* message) {
     close_Device();
-    fileDescriptor = ::open("Demo.out", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0700);
+    // A FIFO named so would hold the transmission in open(2).
+    RegularFile::open(QStringLiteral("Demo.out"), O_RDWR | O_CREAT | O_TRUNC, &fileDescriptor,
+                      0700);
     if (fileDescriptor < 0) {
         *message = QCoreApplication::translate("TextInput", "Could not open Demo.out");
         return false;

@@ -1,12 +1,13 @@
 #include "MacroFile.h"
 
+#include "RegularFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QStringDecoder>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -40,15 +41,14 @@ QString decode(const QByteArray& data, bool cut) {
 MacroFile::Result MacroFile::read(const QString& name) {
     Text.clear();
     Cut = false;
-    // Non-blocking, so that a FIFO cannot hold the program in open(); the type is then
-    // checked on what was opened, not on the name.
-    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    int fd = -1;
+    switch (RegularFile::open(name, O_RDONLY, &fd)) {
+    case RegularFile::CannotOpen:
         return Missing;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    case RegularFile::NotRegular:
         return NotRegular;
+    case RegularFile::Opened:
+        break;
     }
     QByteArray data(Limit + 1, Qt::Uninitialized);
     qsizetype got = 0;

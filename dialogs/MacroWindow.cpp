@@ -23,36 +23,44 @@ MacroWindow::MacroWindow(QWidget* parent, const char* name) : QScrollArea(parent
     MacroButtons->setLineWidth(0);
     MacroButtons->setMidLineWidth(0);
     MacroButtons->setContentsMargins(0, 0, 0, 0);
-    Group = new QButtonGroup(MacroButtons);
+    newGroup();
     setWidgetResizable(false);
     setWidget(MacroButtons);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setFixedWidth(ScrollBarThickness);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontalScrollBar()->setFixedHeight(ScrollBarThickness);
+}
+
+void MacroWindow::newGroup() {
+    Group = new QButtonGroup(MacroButtons);
     connect(Group, &QButtonGroup::idClicked, this, &MacroWindow::callMacro);
 }
 
 QPushButton* MacroWindow::button(int id) const {
-    return qobject_cast<QPushButton*>(Group->button(id));
+    return Buttons.value(id);
 }
 
 int MacroWindow::buttonCount() const {
-    return int(Group->buttons().size());
+    return int(Buttons.size());
 }
 
 void MacroWindow::updateMacroWindow(Macros* macros) {
     // A pressed button's macro may still be waiting for buffer room inside its click:
-    // the old buttons leave the group and the screen now and are deleted once that is over.
-    for (QAbstractButton* old : Group->buttons()) {
-        Group->removeButton(old);
+    // the old buttons leave the screen now and are deleted once that is over. Their group
+    // goes first and whole; taken out one by one, each button would search the group.
+    Group->deleteLater();
+    for (QPushButton* old : std::as_const(Buttons)) {
         old->setShortcut(QKeySequence());
         old->hide();
         old->deleteLater();
     }
+    Buttons.clear();
+    newGroup();
     if (settings.Font != nullptr)
         MacroButtons->setFont(*settings.Font);
     const qsizetype count = macros == nullptr ? 0 : macros->Names.size();
+    Buttons.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         auto* b = new QPushButton(MacroButtons);
         if (settings.Font != nullptr)
@@ -67,6 +75,7 @@ void MacroWindow::updateMacroWindow(Macros* macros) {
             b->setShortcut(QKeySequence::fromString(accelerator, QKeySequence::PortableText));
         }
         Group->addButton(b, int(i));
+        Buttons.append(b);
         b->show();
     }
     placeButtons();
@@ -84,7 +93,7 @@ void MacroWindow::placeButtons() {
     const int n = buttonCount();
     MacroButtons->setFixedSize(w, Margin + n * (h + ButtonPadding + ButtonGap) + Margin);
     for (int i = 0; i < n; ++i) {
-        QPushButton* b = button(i);
+        QPushButton* b = Buttons.at(i);
         if (settings.Font != nullptr)
             b->setFont(*settings.Font);
         b->setGeometry(Margin, Margin + i * (h + ButtonPadding + ButtonGap), w - 3 * Margin,
@@ -107,6 +116,6 @@ void MacroWindow::fontChange(const QFont&) {
     if (settings.Font == nullptr)
         return;
     MacroButtons->setFont(*settings.Font);
-    for (int i = 0; i < buttonCount(); ++i)
-        button(i)->setFont(*settings.Font);
+    for (QPushButton* b : std::as_const(Buttons))
+        b->setFont(*settings.Font);
 }

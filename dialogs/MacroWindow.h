@@ -1,6 +1,7 @@
 #ifndef KESTRO_MACROWINDOW_H
 #define KESTRO_MACROWINDOW_H
 
+#include <QList>
 #include <QScrollArea>
 
 class Macros;
@@ -35,6 +36,10 @@ protected:
 private:
     int lineHeight() const;
     void placeButtons();
+    void newGroup();
+
+    // The group's buttons by identifier: the group itself finds one only by searching.
+    QList<QPushButton*> Buttons;
 };
 
 #endif

@@ -4,12 +4,17 @@
 #include "Clock.h"
 #include "FocusLineEdit.h"
 #include "Parameter.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,8 +25,17 @@ QDateTime utcNow() {
 // Appends the whole record or nothing: a short write is cut off again so that the log
 // never ends in half a contact.
 bool appendToLog(const QString& path, const QByteArray& record, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    // A FIFO or device as the log would hold Save in open(2); only a regular file is taken.
+    int fd = -1;
+    const RegularFile::Status status = RegularFile::open(path, O_WRONLY | O_APPEND | O_CREAT, &fd);
+    if (status != RegularFile::Opened) {
+        *error = RegularFile::reason(status, errno);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         *error = file.errorString();
         return false;
     }

@@ -1,16 +1,25 @@
 #include "ConfigFile.h"
 
 #include "Parameter.h"
+#include "RegularFile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QScreen>
 #include <QWidget>
+#include <QXmlStreamReader>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString Value = QStringLiteral("Value");
@@ -54,6 +63,53 @@ QString xmlSafe(const QString& text) {
     return safe;
 }
 
+// Depth and node count looked at before the document is built: the DOM takes minutes and
+// gigabytes on what a few megabytes of XML can ask for. Not well-formed XML is left to the
+// DOM parser to judge.
+QString shapeProblem(const QByteArray& data) {
+    QXmlStreamReader xml(data);
+    int depth = 0;
+    qsizetype nodes = 0;
+    QString group; // the element under the root that we are in
+    qsizetype colours = 0;
+    qsizetype macros = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > ConfigFile::MaxDepth)
+                return QStringLiteral("its elements are nested more than %1 levels deep")
+                    .arg(ConfigFile::MaxDepth);
+            nodes += 1 + xml.attributes().size();
+            if (depth == 2)
+                group = xml.name().toString();
+            // Written back, each takes more room than the shortest form read here.
+            if (depth == 3 && group == QLatin1String("Colors") &&
+                ++colours > ConfigFile::MaxColours)
+                return QStringLiteral("it holds more than %1 colours").arg(ConfigFile::MaxColours);
+            if (depth == 3 && group == QLatin1String("Macros") && ++macros > ConfigFile::MaxMacros)
+                return QStringLiteral("it holds more than %1 macros").arg(ConfigFile::MaxMacros);
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Invalid:
+            return QString();
+        case QXmlStreamReader::Characters:
+            // The DOM keeps no text of white space only.
+            if (!xml.isWhitespace())
+                ++nodes;
+            break;
+        default:
+            ++nodes;
+            break;
+        }
+        if (nodes > ConfigFile::MaxNodes)
+            return QStringLiteral("it holds more than %1 elements, attributes and texts")
+                .arg(ConfigFile::MaxNodes);
+    }
+    return QString();
+}
+
 QDomElement appendElement(QDomDocument& doc, QDomElement& parent, const QString& tag) {
     QDomElement e = doc.createElement(tag);
     parent.appendChild(e);
@@ -81,39 +137,109 @@ void showWriteFailure(const QString& text) {
 ConfigFile::ConfigFile(QWidget& window, std::vector<QColor>& colours, MacroLists macros)
     : Window(window), Colours(colours), Macros(macros) {}
 
-bool ConfigFile::read() {
+ConfigFile::Outcome ConfigFile::read() {
     // Not reported: the file is then looked for where we are.
     QDir::setCurrent(QDir::homePath());
-    QFile file(QString::fromLatin1(FileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    const QString name = QString::fromLatin1(FileName);
+    int fd = -1;
+    const RegularFile::Status status = RegularFile::open(name, O_RDONLY, &fd);
+    if (status == RegularFile::NotRegular)
+        return refuse(QStringLiteral("it is not a regular file"), false);
+    QFile file;
+    if (status != RegularFile::Opened)
+        return Missing;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Missing;
+    }
+    const QByteArray data = file.read(MaxBytes + 1);
+    file.close();
+    if (data.size() > MaxBytes)
+        return refuse(QStringLiteral("it is larger than %1 MiB").arg(MaxBytes / (1024 * 1024)),
+                      true);
+    const QString shape = shapeProblem(data);
+    if (!shape.isEmpty())
+        return refuse(shape, true);
     QDomDocument doc;
-    if (!doc.setContent(&file))
-        return false;
+    if (!doc.setContent(data))
+        return Missing;
 
     Geometry geometry;
     const QDomElement root = doc.documentElement();
     for (QDomElement group = root.firstChildElement(); !group.isNull();
          group = group.nextSiblingElement()) {
-        const QString name = group.tagName();
-        if (name == QLatin1String("WindowsParameter"))
+        const QString tag = group.tagName();
+        if (tag == QLatin1String("WindowsParameter"))
             readWindow(group, geometry);
-        else if (name == QLatin1String("Colors"))
+        else if (tag == QLatin1String("Colors"))
             readColours(group);
-        else if (name == QLatin1String("Mode"))
+        else if (tag == QLatin1String("Mode"))
             readMode(group);
-        else if (name == QLatin1String("Operating"))
+        else if (tag == QLatin1String("Operating"))
             readOperating(group);
-        else if (name == QLatin1String("Macros"))
+        else if (tag == QLatin1String("Macros"))
             readMacros(group);
     }
-    file.close();
+    applyGeometry(geometry);
+    return Read;
+}
+
+ConfigFile::Outcome ConfigFile::refuse(const QString& reason, bool setAside) {
+    const QDir home = QDir::home();
+    QString text = home.filePath(QString::fromLatin1(FileName)) + QStringLiteral(" is not read: ") +
+                   reason + QStringLiteral(".\n");
+    Outcome outcome = RefusedInPlace;
+    if (setAside) {
+        // Kept under a new name, so that the defaults written at exit do not replace it.
+        for (int n = 1; n <= 100; ++n) {
+            const QString aside = QString::fromLatin1(FileName) + QStringLiteral(".refused") +
+                                  (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+            if (QFileInfo::exists(home.filePath(aside)))
+                continue;
+            if (QFile::rename(home.filePath(QString::fromLatin1(FileName)), home.filePath(aside))) {
+                text += QStringLiteral("It has been kept as ") + home.filePath(aside) +
+                        QStringLiteral(".\n");
+                outcome = Refused;
+            }
+            break;
+        }
+        if (outcome == RefusedInPlace)
+            text += QStringLiteral("It could not be set aside and is left as it is; settings "
+                                   "are not saved over it.\n");
+    } else {
+        text += QStringLiteral("Settings are not saved over it.\n");
+    }
+    text += QStringLiteral("Default values are used.");
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestro"), text, QMessageBox::Ok);
+    box.exec();
+    return outcome;
+}
+
+void ConfigFile::applyGeometry(const Geometry& geometry) {
+    // Sizes beyond the screen cost memory by the gigabyte and can crash the painting.
+    const QPoint stored(geometry.X, geometry.Y);
+    const bool placed = geometry.X >= 0 && geometry.Y >= 0;
+    QScreen* screen = placed ? QGuiApplication::screenAt(stored) : nullptr;
+    const bool onScreen = screen != nullptr;
+    if (screen == nullptr)
+        screen = Window.screen() != nullptr ? Window.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 640, 577);
+    settings.MinimumWindowWidth = qMin(settings.MinimumWindowWidth, area.width());
+    settings.MinimumWindowHeight = qMin(settings.MinimumWindowHeight, area.height());
+    settings.StatusBarHeight = qMin(settings.StatusBarHeight, qMax(20, area.height() / 10));
 
     if (geometry.Height > 0 && geometry.Width > 0)
-        Window.resize(geometry.Width, geometry.Height);
-    if (geometry.X >= 0 && geometry.Y >= 0)
-        Window.move(geometry.X, geometry.Y);
-    return true;
+        Window.resize(qMin(geometry.Width, area.width()), qMin(geometry.Height, area.height()));
+    if (!placed)
+        return;
+    if (onScreen) {
+        Window.move(stored);
+        return;
+    }
+    // Off every screen: onto this one, as near to where it was as the window fits.
+    Window.move(
+        qBound(area.left(), geometry.X, qMax(area.left(), area.right() + 1 - Window.width())),
+        qBound(area.top(), geometry.Y, qMax(area.top(), area.bottom() + 1 - Window.height())));
 }
 
 void ConfigFile::readWindow(const QDomElement& group, Geometry& geometry) {
@@ -147,13 +273,22 @@ void ConfigFile::readWindow(const QDomElement& group, Geometry& geometry) {
 }
 
 void ConfigFile::readFont(const QDomElement& font) {
-    const QString family = font.attribute(QStringLiteral("Name"), QApplication::font().family());
-    const int size = qMax(10, intAttribute(font, QStringLiteral("Size"), QStringLiteral("10")));
+    const QString family =
+        font.attribute(QStringLiteral("Name"), QApplication::font().family()).left(FamilyLength);
+    // "Size" alone is pixels, as files have always said; a font chosen in points is written
+    // with "PointSize" too, and that is taken first.
+    const int points = intAttribute(font, QStringLiteral("PointSize"), QStringLiteral("0"));
+    const int pixels =
+        qBound(MinPixelSize, intAttribute(font, QStringLiteral("Size"), QStringLiteral("10")),
+               MaxPixelSize);
     if (settings.Font == nullptr)
         settings.Font = new QFont(family);
     else
         settings.Font->setFamily(family);
-    settings.Font->setPixelSize(size);
+    if (points > 0)
+        settings.Font->setPointSize(qBound(MinPointSize, points, MaxPointSize));
+    else
+        settings.Font->setPixelSize(pixels);
 }
 
 void ConfigFile::readColours(const QDomElement& group) {
@@ -179,11 +314,13 @@ void ConfigFile::readOperating(const QDomElement& group) {
     for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString tag = e.tagName();
         if (tag == QLatin1String("Callsign"))
-            settings.Callsign = e.text();
+            settings.Callsign = e.text().left(CallsignLength);
         else if (tag == QLatin1String("PTT"))
-            settings.PTTDevice = e.attribute(QStringLiteral("Device"), settings.PTTDevice);
+            settings.PTTDevice =
+                e.attribute(QStringLiteral("Device"), settings.PTTDevice).left(PathLength);
         else if (tag == QLatin1String("QsoFile"))
-            settings.QsoFile = e.attribute(QStringLiteral("FileName"), settings.QsoFile);
+            settings.QsoFile =
+                e.attribute(QStringLiteral("FileName"), settings.QsoFile).left(PathLength);
         else if (tag == QLatin1String("Timeoffset"))
             settings.Timeoffset = valueOf(e);
         else if (tag == QLatin1String("InputDevice"))
@@ -216,12 +353,12 @@ void ConfigFile::readMacros(const QDomElement& group) {
             else if (tag == QLatin1String("Definition"))
                 definition = e;
             else if (tag == QLatin1String("Accelerator"))
-                accelerator = e.text();
+                accelerator = e.text().left(MacroNameLength);
         }
         if (name.isNull() || definition.isNull())
             continue;
-        Macros.Names->append(name.text());
-        Macros.Definitions->append(definition.text());
+        Macros.Names->append(name.text().left(MacroNameLength));
+        Macros.Definitions->append(definition.text().left(DefinitionLength));
         Macros.Accelerators->append(accelerator);
     }
 }
@@ -232,6 +369,12 @@ void ConfigFile::write() {
         return;
     }
     const QString failed = QStringLiteral("Could not write KestroConfig.xml in home directory\n");
+    // A FIFO, device or directory of that name is the operator's: it is not replaced.
+    const QFileInfo existing(QString::fromLatin1(FileName));
+    if (existing.exists() && !existing.isFile()) {
+        showWriteFailure(failed + QStringLiteral("It is not a regular file.\n"));
+        return;
+    }
     // Written beside the old file and put in its place only when complete.
     QSaveFile file(QString::fromLatin1(FileName));
     if (!file.open(QIODevice::WriteOnly)) {
@@ -268,8 +411,13 @@ void ConfigFile::writeWindow(QDomDocument& doc, QDomElement& root) const {
     const QFont font = QApplication::font();
     QDomElement f = appendElement(doc, group, QStringLiteral("Font"));
     f.setAttribute(QStringLiteral("Name"), xmlSafe(font.family()));
-    f.setAttribute(QStringLiteral("Size"),
-                   font.pixelSize() > 0 ? font.pixelSize() : font.pointSize());
+    if (font.pixelSize() > 0) {
+        f.setAttribute(QStringLiteral("Size"), font.pixelSize());
+    } else {
+        // Older readers take "Size" as pixels; this reader takes the points.
+        f.setAttribute(QStringLiteral("Size"), font.pointSize());
+        f.setAttribute(QStringLiteral("PointSize"), font.pointSize());
+    }
 }
 
 void ConfigFile::writeColours(QDomDocument& doc, QDomElement& root) const {

@@ -129,10 +129,11 @@ private:
     double TxBlock[ModemCatalog::BlockSize] = {};
     int LastPutResult = 0;
     Input* Sound = nullptr;
-    QElapsedTimer SinkIdle;  // since the sink last took a block
-    int PTTDescriptor = -1;  // the PTT device this window opened
-    bool PTTPending = false; // the device changed during a transmission
-    QString PendingMessage;  // for the message label, before it exists
+    QElapsedTimer SinkIdle;      // since the sink last took a block
+    int PTTDescriptor = -1;      // the PTT device this window opened
+    bool PTTPending = false;     // the device changed during a transmission
+    QString PendingMessage;      // for the message label, before it exists
+    bool KeepConfigFile = false; // refused at start and still in place: never written over
     QLabel* MessageLabel = nullptr;
     QTimer* TxTimer = nullptr;
     QLabel* DateLabel = nullptr;

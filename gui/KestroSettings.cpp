@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QMessageBox>
 
 namespace {
 // The configuration file reads and writes the macro store's three parallel lists.
@@ -24,10 +25,29 @@ ConfigFile::MacroLists listsOf(Macros* store) {
 bool Kestro::read_config() {
     // Without a stored offset the machine's own zone is the best first guess.
     settings.Timeoffset = Clock::hoursToUtc();
-    return ConfigFile(*this, ChannelColors, listsOf(MacroStore.get())).read();
+    switch (ConfigFile(*this, ChannelColors, listsOf(MacroStore.get())).read()) {
+    case ConfigFile::Missing:
+        return false;
+    case ConfigFile::RefusedInPlace:
+        KeepConfigFile = true;
+        break;
+    case ConfigFile::Read:
+    case ConfigFile::Refused:
+        break;
+    }
+    // A refused file has had its own box.
+    return true;
 }
 
 void Kestro::save_config() {
+    if (KeepConfigFile) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Kestro"),
+                        QStringLiteral("Could not write KestroConfig.xml in home directory\n"
+                                       "The file refused at start is kept as it is.\n"),
+                        QMessageBox::Ok);
+        box.exec();
+        return;
+    }
     ConfigFile(*this, ChannelColors, listsOf(MacroStore.get())).write();
 }
 
@@ -57,7 +77,9 @@ void Kestro::generalSettings() {
 
 void Kestro::FontSetup() {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font(), this);
+    // The application font, not the window's: set before the event loop ran, it never
+    // reached the window itself, which was made first.
+    const QFont chosen = QFontDialog::getFont(&ok, QApplication::font(), this);
     if (!ok)
         return;
     // The saved parameters share this object, so the font survives File/Exit's restore.

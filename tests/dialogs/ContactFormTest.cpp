@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +161,33 @@ TEST_F(ContactForm, LogThatCannotBeWrittenWarnsAndKeepsTheContactForAnotherSave)
             << catcher.text().toStdString();
     }
     // Nothing was counted as saved: the same Save goes through once the name is mended.
+    settings.QsoFile = QStringLiteral("QSOData.adif");
+    save();
+    EXPECT_EQ(log(), "<CALL:6>DL1ABC<QSO_DATE:8:d>20260304<eor>\n");
+}
+
+TEST_F(ContactForm, LogThatIsAFifoIsRefusedWithAWarningInsteadOfHoldingSave) {
+    FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(12, 0)));
+    type(Form->RemoteCallsign, QStringLiteral("DL1ABC"));
+    const QString fifo = Home.file(QStringLiteral("log.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    settings.QsoFile = fifo;
+    // Without a reader open(2) would wait for one; with one it would take the record away.
+    for (bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "with a reader" : "without a reader");
+        const int r =
+            reader ? ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK) : -1;
+        ModalCatcher catcher;
+        save();
+        EXPECT_EQ(catcher.count(), 1);
+        EXPECT_TRUE(catcher.text().contains(fifo)) << catcher.text().toStdString();
+        EXPECT_TRUE(catcher.text().contains("not a regular file")) << catcher.text().toStdString();
+        if (r >= 0) {
+            char byte;
+            EXPECT_LE(::read(r, &byte, 1), 0) << "nothing reached the FIFO";
+            ::close(r);
+        }
+    }
     settings.QsoFile = QStringLiteral("QSOData.adif");
     save();
     EXPECT_EQ(log(), "<CALL:6>DL1ABC<QSO_DATE:8:d>20260304<eor>\n");

@@ -1,4 +1,5 @@
 #include "ConfigFile.h"
+#include "ModalCatcher.h"
 #include "Parameter.h"
 #include "TempHome.h"
 
@@ -6,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,7 +82,7 @@ TEST_F(ConfigFileTest, EveryElementComesBackAsWritten) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     QApplication::setFont(font);
-    Window.resize(811, 622);
+    Window.resize(781, 622);
     Window.move(40, 55);
     Colours = {QColor(1, 2, 3), QColor(255, 128, 0)};
     Names = {QStringLiteral("CQ"), QStringLiteral("Größe")};
@@ -114,7 +118,7 @@ TEST_F(ConfigFileTest, EveryElementComesBackAsWritten) {
     EXPECT_EQ(settings.MinimumWindowWidth, 700);
     EXPECT_EQ(settings.MinimumWindowHeight, 560);
     EXPECT_EQ(settings.StatusBarHeight, 24);
-    EXPECT_EQ(window.size(), QSize(811, 622));
+    EXPECT_EQ(window.size(), QSize(781, 622));
     EXPECT_EQ(window.pos(), QPoint(40, 55));
     ASSERT_NE(settings.Font, nullptr);
     EXPECT_EQ(settings.Font->family(), QStringLiteral("DejaVu Sans"));
@@ -136,14 +140,31 @@ TEST_F(ConfigFileTest, EveryElementComesBackAsWritten) {
     EXPECT_EQ(Accelerators, accelerators);
 }
 
-TEST_F(ConfigFileTest, FontInPointsIsWrittenByItsSizeAndReadBackInPixels) {
-    QFont font(QStringLiteral("DejaVu Serif"));
-    font.setPointSize(14);
-    QApplication::setFont(font);
-    config().write();
-    EXPECT_TRUE(fileContents().contains("Size=\"14\""));
-    ASSERT_TRUE(config().read());
-    EXPECT_EQ(settings.Font->pixelSize(), 14);
+TEST_F(ConfigFileTest, FontChosenInPointsComesBackInPointsAndPixelsStayPixels) {
+    const struct {
+        bool points;
+        int size;
+        const char* written;
+    } cases[] = {
+        {true, 12, "PointSize=\"12\""}, {true, 14, "PointSize=\"14\""}, {false, 13, "Size=\"13\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        QFont font(QStringLiteral("DejaVu Serif"));
+        if (c.points)
+            font.setPointSize(c.size);
+        else
+            font.setPixelSize(c.size);
+        QApplication::setFont(font);
+        config().write();
+        const QByteArray text = fileContents();
+        EXPECT_TRUE(text.contains(c.written));
+        // Older readers still find the size they always read.
+        EXPECT_TRUE(text.contains("Size=\"" + QByteArray::number(c.size) + "\""));
+        EXPECT_EQ(text.contains("PointSize"), c.points);
+        ASSERT_TRUE(config().read());
+        EXPECT_EQ(settings.Font->pointSize(), c.points ? c.size : -1);
+        EXPECT_EQ(settings.Font->pixelSize(), c.points ? -1 : c.size);
+    }
 }
 
 TEST_F(ConfigFileTest, UnsetSelectionsAndEmptyListsAreLeftOut) {
@@ -156,15 +177,12 @@ TEST_F(ConfigFileTest, UnsetSelectionsAndEmptyListsAreLeftOut) {
 }
 
 TEST_F(ConfigFileTest, MissingUnreadableOrMalformedFileAppliesNothing) {
-    const char* cases[] = {"missing", "directory", "malformed", "empty"};
+    const char* cases[] = {"missing", "malformed", "empty"};
     for (const char* c : cases) {
         SCOPED_TRACE(c);
         QFile::remove(Home.file(QStringLiteral("KestroConfig.xml")));
-        QDir(Home.path()).rmdir(QStringLiteral("KestroConfig.xml"));
         const QByteArray name(c);
-        if (name == "directory")
-            QDir(Home.path()).mkdir(QStringLiteral("KestroConfig.xml"));
-        else if (name == "malformed")
+        if (name == "malformed")
             Home.write(QStringLiteral("KestroConfig.xml"),
                        "<Parameters><Operating><Callsign>DL1X</Callsign></Parameters>");
         else if (name == "empty")
@@ -199,7 +217,7 @@ TEST_F(ConfigFileTest, WindowValuesOutsideTheirTestsAreIgnored) {
         {"<Xpos Value=\"0\"/><Ypos Value=\"0\"/>", 640, start, QPoint(0, 0)},
         {"<Xpos Value=\"-10\"/><Ypos Value=\"20\"/>", 640, start, origin},
         {"<WindowWidth Value=\"900\"/>", 640, start, origin},
-        {"<WindowWidth Value=\"900\"/><WindowHeight Value=\"700\"/>", 640, QSize(900, 700), origin},
+        {"<WindowWidth Value=\"780\"/><WindowHeight Value=\"700\"/>", 640, QSize(780, 700), origin},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inner);
@@ -213,21 +231,35 @@ TEST_F(ConfigFileTest, WindowValuesOutsideTheirTestsAreIgnored) {
     }
 }
 
-TEST_F(ConfigFileTest, FontSizeBelowTenBecomesTen) {
+TEST_F(ConfigFileTest, FontSizeIsKeptBetweenTenAndNinetySixPixels) {
     const struct {
         const char* inner;
         int pixels;
-    } cases[] = {{"<Font Name=\"Sans\" Size=\"4\"/>", 10},
-                 {"<Font Name=\"Sans\" Size=\"-1\"/>", 10},
-                 {"<Font Name=\"Sans\" Size=\"big\"/>", 10},
-                 {"<Font Name=\"Sans\"/>", 10},
-                 {"<Font Name=\"Sans\" Size=\"14\"/>", 14}};
+    } cases[] = {
+        {"<Font Name=\"Sans\" Size=\"4\"/>", 10},   {"<Font Name=\"Sans\" Size=\"-1\"/>", 10},
+        {"<Font Name=\"Sans\" Size=\"big\"/>", 10}, {"<Font Name=\"Sans\"/>", 10},
+        {"<Font Name=\"Sans\" Size=\"14\"/>", 14},  {"<Font Name=\"Sans\" Size=\"1000000\"/>", 96}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inner);
         ASSERT_TRUE(readWindow(c.inner));
         ASSERT_NE(settings.Font, nullptr);
         EXPECT_EQ(settings.Font->pixelSize(), c.pixels);
     }
+    const struct {
+        const char* inner;
+        int points;
+    } pointCases[] = {{"<Font Name=\"Sans\" Size=\"12\" PointSize=\"12\"/>", 12},
+                      {"<Font Name=\"Sans\" Size=\"4\" PointSize=\"4\"/>", 8},
+                      {"<Font Name=\"Sans\" PointSize=\"1000\"/>", 72}};
+    for (const auto& c : pointCases) {
+        SCOPED_TRACE(c.inner);
+        ASSERT_TRUE(readWindow(c.inner));
+        EXPECT_EQ(settings.Font->pointSize(), c.points);
+        EXPECT_EQ(settings.Font->pixelSize(), -1);
+    }
+    // A point size that is no number leaves the pixels of "Size".
+    ASSERT_TRUE(readWindow("<Font Name=\"Sans\" Size=\"12\" PointSize=\"x\"/>"));
+    EXPECT_EQ(settings.Font->pixelSize(), 12);
     // The one font object is kept and changed, never replaced.
     const QFont* first = settings.Font;
     ASSERT_TRUE(readWindow("<Font Name=\"Serif\" Size=\"12\"/>"));
@@ -344,4 +376,175 @@ TEST_F(ConfigFileTest, ALongerOldFileIsReplacedWhole) {
     const QByteArray text = fileContents();
     EXPECT_LT(text.size(), 20000);
     EXPECT_TRUE(text.trimmed().endsWith("</Parameters>"));
+}
+
+TEST_F(ConfigFileTest, WindowSizesAreKeptWithinTheScreenAndAWindowOffItComesBack) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize start(300, 200);
+    struct Case {
+        const char* inner;
+        QSize size;
+        QSize minimum;
+        int statusBar;
+    };
+    const QSize defaults(640, 540);
+    const Case cases[] = {
+        {"<WindowWidth Value=\"2147483647\"/><WindowHeight Value=\"2147483647\"/>", screen.size(),
+         defaults, 20},
+        {"<WindowWidth Value=\"20000\"/><WindowHeight Value=\"300\"/>", QSize(screen.width(), 300),
+         defaults, 20},
+        {"<MinimumWindowWidth Value=\"2147483647\"/><MinimumWindowHeight Value=\"2147483647\"/>",
+         start, screen.size(), 20},
+        {"<MinimumWindowHeight Value=\"1000000\"/>", start, QSize(640, screen.height()), 20},
+        {"<StatusBarHeight Value=\"1000000\"/>", start, defaults, screen.height() / 10},
+        {"<StatusBarHeight Value=\"30\"/>", start, defaults, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inner);
+        settings = Parameter();
+        Window.resize(start);
+        ASSERT_TRUE(readWindow(c.inner));
+        EXPECT_EQ(Window.size(), c.size);
+        EXPECT_EQ(QSize(settings.MinimumWindowWidth, settings.MinimumWindowHeight), c.minimum);
+        EXPECT_EQ(settings.StatusBarHeight, c.statusBar);
+    }
+
+    const struct {
+        const char* inner;
+        QPoint pos;
+    } places[] = {
+        {"<Xpos Value=\"100000\"/><Ypos Value=\"100000\"/>",
+         QPoint(screen.right() + 1 - 300, screen.bottom() + 1 - 200)},
+        {"<Xpos Value=\"2147483647\"/><Ypos Value=\"10\"/>", QPoint(screen.right() + 1 - 300, 10)},
+        {"<Xpos Value=\"40\"/><Ypos Value=\"30\"/>", QPoint(40, 30)},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.inner);
+        Window.resize(start);
+        ASSERT_TRUE(readWindow(p.inner));
+        EXPECT_EQ(Window.pos(), p.pos);
+        EXPECT_TRUE(screen.contains(Window.geometry()));
+    }
+}
+
+TEST_F(ConfigFileTest, FilesBeyondTheLimitsAreRefusedAndSetAsideWhole) {
+    const QByteArray deep = "<Parameters>" + QByteArray("<a>").repeated(100000) +
+                            QByteArray("</a>").repeated(100000) + "</Parameters>";
+    const QByteArray big = "<Parameters><Operating><Callsign>DL1X</Callsign></Operating>" +
+                           QByteArray(ConfigFile::MaxBytes, ' ') + "</Parameters>";
+    const QByteArray colours = "<Parameters><Colors>" +
+                               QByteArray("<Color r=\"1\" g=\"2\" b=\"3\"/>").repeated(1000000) +
+                               "</Colors></Parameters>";
+    const QByteArray manyShort =
+        "<Parameters><Other>" + QByteArray("<C/>").repeated(25000) + "</Other></Parameters>";
+    const QByteArray manyColours =
+        "<Parameters><Colors>" + QByteArray("<C/>").repeated(1001) + "</Colors></Parameters>";
+    const QByteArray manyMacros = "<Parameters><Macros>" +
+                                  QByteArray("<M><Name/><Definition/></M>").repeated(1001) +
+                                  "</Macros></Parameters>";
+    const struct {
+        const char* what;
+        const QByteArray& contents;
+        const char* reason;
+    } cases[] = {
+        {"deep", deep, "nested more than 16 levels deep"},
+        {"big", big, "larger than 4 MiB"},
+        {"a million colours", colours, "larger than 4 MiB"},
+        {"many short elements", manyShort, "more than 20000 elements"},
+        {"many colours", manyColours, "more than 1000 colours"},
+        {"many macros", manyMacros, "more than 1000 macros"},
+    };
+    int refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings = Parameter();
+        Colours.clear();
+        Home.write(QStringLiteral("KestroConfig.xml"), c.contents);
+        ModalCatcher catcher;
+        EXPECT_EQ(config().read(), ConfigFile::Refused);
+        ++refused;
+        const QString aside = Home.file(QStringLiteral("KestroConfig.xml.refused") +
+                                        (refused > 1 ? QStringLiteral("-%1").arg(refused) : ""));
+        EXPECT_EQ(catcher.count(), 1);
+        EXPECT_EQ(catcher.caption(), "Kestro");
+        EXPECT_TRUE(catcher.text().contains(c.reason)) << catcher.text().toStdString();
+        EXPECT_TRUE(catcher.text().contains(aside)) << catcher.text().toStdString();
+        EXPECT_FALSE(QFile::exists(Home.file(QStringLiteral("KestroConfig.xml"))));
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.readAll() == c.contents);
+        EXPECT_EQ(settings.Callsign, QString());
+        EXPECT_TRUE(Colours.empty());
+    }
+    // At the limits the file is read.
+    Home.write(QStringLiteral("KestroConfig.xml"),
+               "<Parameters>" + QByteArray("<a>").repeated(15) + QByteArray("</a>").repeated(15) +
+                   "<Colors>" + QByteArray("<C/>").repeated(1000) + "</Colors><Macros>" +
+                   QByteArray("<M><Name/><Definition/></M>").repeated(1000) + "</Macros>" +
+                   "<Other>" + QByteArray("<C/>").repeated(14900) + "</Other></Parameters>");
+    EXPECT_EQ(config().read(), ConfigFile::Read);
+    EXPECT_EQ(Colours.size(), 1000u);
+    EXPECT_EQ(Names.size(), 1000);
+    // What was read is written so that the next start reads it again.
+    config().write();
+    Colours.clear();
+    Names.clear();
+    Definitions.clear();
+    Accelerators.clear();
+    EXPECT_EQ(config().read(), ConfigFile::Read);
+    EXPECT_EQ(Colours.size(), 1000u);
+    EXPECT_EQ(Names.size(), 1000);
+}
+
+TEST_F(ConfigFileTest, ANonRegularFileIsNamedInAWarningAndNeitherReadNorReplaced) {
+    const QString path = Home.file(QStringLiteral("KestroConfig.xml"));
+    const struct {
+        const char* what;
+        bool fifo;
+    } cases[] = {{"FIFO", true}, {"directory", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir(Home.path()).mkdir(QStringLiteral("KestroConfig.xml")));
+        {
+            ModalCatcher catcher;
+            EXPECT_EQ(config().read(), ConfigFile::RefusedInPlace);
+            EXPECT_EQ(catcher.count(), 1);
+            EXPECT_TRUE(catcher.text().contains(path)) << catcher.text().toStdString();
+            EXPECT_TRUE(catcher.text().contains("not a regular file"));
+        }
+        {
+            ModalCatcher catcher;
+            config().write();
+            EXPECT_EQ(catcher.count(), 1);
+            EXPECT_EQ(catcher.text(), "Could not write KestroConfig.xml in home directory\n"
+                                      "It is not a regular file.\n");
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(c.fifo ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode), true);
+        QFile::remove(path);
+        QDir(Home.path()).rmdir(QStringLiteral("KestroConfig.xml"));
+    }
+}
+
+TEST_F(ConfigFileTest, OverlongTextsAreCutToTheirBounds) {
+    const QString longText(100000, QLatin1Char('A'));
+    const QByteArray a = longText.toLatin1();
+    ASSERT_TRUE(readDocument("<Parameters><WindowsParameter><Font Name=\"" + a +
+                             "\" Size=\"12\"/></WindowsParameter><Operating><Callsign>" + a +
+                             "</Callsign><PTT Device=\"" + a + "\"/><QsoFile FileName=\"" + a +
+                             "\"/></Operating><Macros><Macro><Name>" + a + "</Name><Definition>" +
+                             a + "</Definition><Accelerator>" + a +
+                             "</Accelerator></Macro></Macros></Parameters>"));
+    EXPECT_EQ(settings.Callsign, longText.left(ConfigFile::CallsignLength));
+    EXPECT_EQ(settings.PTTDevice.size(), ConfigFile::PathLength);
+    EXPECT_EQ(settings.QsoFile.size(), ConfigFile::PathLength);
+    EXPECT_EQ(settings.Font->family().size(), ConfigFile::FamilyLength);
+    ASSERT_EQ(Names.size(), 1);
+    EXPECT_EQ(Names[0].size(), ConfigFile::MacroNameLength);
+    EXPECT_EQ(Accelerators[0].size(), ConfigFile::MacroNameLength);
+    EXPECT_EQ(Definitions[0].size(), ConfigFile::DefinitionLength);
 }

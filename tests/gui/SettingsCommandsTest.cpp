@@ -16,14 +16,19 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -359,4 +364,94 @@ TEST_F(SettingsCommands, PttDeviceIsOpenedAfterOkAndOpenedAgainAfterCancel) {
     ASSERT_GE(settings.SerialPort, 0);
     ASSERT_EQ(SeenLines::requests().size(), 1u);
     EXPECT_EQ(SeenLines::requests()[0], (LineRequest{settings.SerialPort, TIOCMBIC, BothLines}));
+}
+
+TEST_F(SettingsCommands, AFontChosenInPointsComesBackAtThatSizeInTheNextWindow) {
+    TempHome home;
+    {
+        Kestro w;
+        QFont chosen(QStringLiteral("DejaVu Sans"));
+        chosen.setPointSize(12);
+        whenShown<QFontDialog>([&](QFontDialog* d) {
+            d->setCurrentFont(chosen);
+            d->accept();
+        });
+        trigger(w, "FontSettings");
+        trigger(w, "fileExitAction");
+    }
+    resetSettings();
+    QApplication::setFont(AppFont);
+    Kestro again;
+    EXPECT_EQ(QApplication::font().pointSize(), 12);
+    int shown = 0;
+    whenShown<QFontDialog>([&](QFontDialog* d) {
+        shown = d->currentFont().pointSize();
+        d->reject();
+    });
+    trigger(again, "FontSettings");
+    EXPECT_EQ(shown, 12);
+}
+
+TEST_F(SettingsCommands, HugeWindowSizesInTheFileGiveAWindowThatFitsTheScreenAndPaints) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const char* cases[] = {
+        "<WindowWidth Value=\"2147483647\"/><WindowHeight Value=\"2147483647\"/>",
+        "<MinimumWindowWidth Value=\"2147483647\"/><MinimumWindowHeight Value=\"2147483647\"/>",
+        "<StatusBarHeight Value=\"1000000\"/>",
+        "<Xpos Value=\"100000\"/><Ypos Value=\"100000\"/>",
+    };
+    for (const char* inner : cases) {
+        SCOPED_TRACE(inner);
+        resetSettings();
+        TempHome home(TempHome::WithoutConfig);
+        home.write(QStringLiteral("KestroConfig.xml"),
+                   QByteArray("<Parameters><WindowsParameter>") + inner +
+                       "</WindowsParameter></Parameters>");
+        ModalCatcher catcher;
+        Kestro w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(catcher.count(), 0);
+        EXPECT_LE(w.centralWidget()->minimumWidth(), screen.width());
+        EXPECT_LE(w.centralWidget()->minimumHeight(), screen.height());
+        EXPECT_LE(w.statusBar()->height(), screen.height() / 10);
+        EXPECT_LE(w.width(), screen.width());
+        EXPECT_TRUE(screen.intersects(w.frameGeometry()));
+        const QImage shot = w.grab().toImage();
+        EXPECT_EQ(shot.size(), w.size() * shot.devicePixelRatio());
+    }
+}
+
+TEST_F(SettingsCommands, ARefusedFileIsKeptAsideAndExitWritesTheDefaultsBesideIt) {
+    TempHome home(TempHome::WithoutConfig);
+    const QByteArray deep = "<Parameters><Operating><Callsign>DL1X</Callsign></Operating>" +
+                            QByteArray("<a>").repeated(100000) +
+                            QByteArray("</a>").repeated(100000) + "</Parameters>";
+    home.write(QStringLiteral("KestroConfig.xml"), deep);
+    ModalCatcher catcher;
+    Kestro w;
+    EXPECT_EQ(catcher.count(), 1) << "the refusal only, not also the first-start box";
+    EXPECT_EQ(catcher.caption(), "Kestro");
+    const QString aside = home.file(QStringLiteral("KestroConfig.xml.refused"));
+    EXPECT_TRUE(catcher.text().contains("nested more than 16 levels"))
+        << qPrintable(catcher.text());
+    EXPECT_TRUE(catcher.text().contains(aside)) << qPrintable(catcher.text());
+    EXPECT_EQ(settings.Callsign, QString());
+    trigger(w, "fileExitAction");
+    EXPECT_EQ(readFile(aside), deep);
+    EXPECT_TRUE(readFile(home.file("KestroConfig.xml")).contains("<Parameters>"));
+}
+
+TEST_F(SettingsCommands, AConfigurationFifoIsNamedAtStartAndLeftAlone) {
+    TempHome home(TempHome::WithoutConfig);
+    const QString fifo = home.file(QStringLiteral("KestroConfig.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ModalCatcher catcher;
+    Kestro w;
+    EXPECT_EQ(catcher.count(), 1);
+    EXPECT_TRUE(catcher.text().contains(fifo + " is not read: it is not a regular file"))
+        << qPrintable(catcher.text());
+    trigger(w, "fileExitAction");
+    EXPECT_EQ(catcher.count(), 2);
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
