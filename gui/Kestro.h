@@ -134,6 +134,8 @@ private:
     bool PTTPending = false;     // the device changed during a transmission
     QString PendingMessage;      // for the message label, before it exists
     bool KeepConfigFile = false; // refused at start and still in place: never written over
+    QString StartDirectory;      // current when the program started, before the home was
+    QString DemoFolder;          // of the demo file chosen last
     QLabel* MessageLabel = nullptr;
     QTimer* TxTimer = nullptr;
     QLabel* DateLabel = nullptr;

@@ -9,7 +9,9 @@
 #include "Parameter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 
@@ -23,6 +25,7 @@ ConfigFile::MacroLists listsOf(Macros* store) {
 } // namespace
 
 bool Kestro::read_config() {
+    StartDirectory = QDir::currentPath();
     // Without a stored offset the machine's own zone is the best first guess.
     settings.Timeoffset = Clock::hoursToUtc();
     switch (ConfigFile(*this, ChannelColors, listsOf(MacroStore.get())).read()) {
@@ -57,10 +60,15 @@ void Kestro::saveSettings() {
 }
 
 void Kestro::fileOpen() {
+    // Where the last demo file was chosen, else where the program was started: the home,
+    // which the configuration made current, seldom holds a recording.
+    const QString start = DemoFolder.isEmpty() ? StartDirectory : DemoFolder;
     const QString name = QFileDialog::getOpenFileName(
-        this, QString(), QString(), settings.DemoFileFilter[qBound(0, settings.DemoTypeNumber, 1)]);
-    if (!name.isEmpty())
-        settings.DemoFile = name;
+        this, QString(), start, settings.DemoFileFilter[qBound(0, settings.DemoTypeNumber, 1)]);
+    if (name.isEmpty())
+        return;
+    settings.DemoFile = name;
+    DemoFolder = QFileInfo(name).absolutePath();
 }
 
 void Kestro::generalSettings() {

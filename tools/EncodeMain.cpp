@@ -8,8 +8,21 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <charconv>
 #include <cstdio>
 #include <memory>
+#include <string>
+
+namespace {
+// Six decimals with a point in any locale, as the text demo reader takes them.
+void appendSampleLine(std::string& out, double value) {
+    char digits[400];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+    out.append(digits, end.ptr);
+    out.push_back('\n');
+}
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -18,7 +31,7 @@ int main(int argc, char** argv) {
     if (!parseToolCommandLine(Program, app.arguments().mid(1),
                               "kestro-encode --mode MODE --freq HZ (--text TEXT | --text-file F) "
                               "[--reverse 0|1] [--shift HZ] [--stopbits 0|1|2] "
-                              "OUT.wav",
+                              "OUT.wav|OUT.out",
                               true, &options))
         return 1;
 
@@ -39,15 +52,40 @@ int main(int argc, char** argv) {
         return toolError(Program, "mode " + options.mode + " cannot transmit");
     // Written as it is made, so memory stays flat whatever the length of the text.
     QString error;
-    WavWriter writer;
-    if (!writer.open(options.files.first(), &error))
-        return toolError(Program, error);
-    const bool sent = runTransmission(modulator.get(), &buffer, textCodes(text),
-                                      [&writer, &error](const double* samples, int count) {
-                                          return writer.write(samples, count, &error);
-                                      });
-    if (!sent || !writer.close(&error)) {
-        QFile::remove(options.files.first());
+    const QString out = options.files.first();
+    bool sent = false;
+    if (out.endsWith(QStringLiteral(".out"))) {
+        // A text demo file, as the program's text sink writes it: one value a line.
+        QFile file(out);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return toolError(Program, out + ": cannot create: " + file.errorString());
+        sent = runTransmission(modulator.get(), &buffer, textCodes(text),
+                               [&file, &error](const double* samples, int count) {
+                                   std::string lines;
+                                   for (int i = 0; i < count; ++i)
+                                       appendSampleLine(lines, samples[i]);
+                                   if (file.write(lines.data(), qint64(lines.size())) ==
+                                       qint64(lines.size()))
+                                       return true;
+                                   error = file.errorString();
+                                   return false;
+                               });
+        if (sent && !file.flush()) {
+            error = file.errorString();
+            sent = false;
+        }
+    } else {
+        WavWriter writer;
+        if (!writer.open(out, &error))
+            return toolError(Program, error);
+        sent = runTransmission(modulator.get(), &buffer, textCodes(text),
+                               [&writer, &error](const double* samples, int count) {
+                                   return writer.write(samples, count, &error);
+                               }) &&
+               writer.close(&error);
+    }
+    if (!sent) {
+        QFile::remove(out);
         return toolError(Program, error);
     }
     return 0;

@@ -1,0 +1,141 @@
+// The README's first run, step by step, through the window's own menus and buttons in a fresh
+// home, started in the source tree as `make run` starts it.
+#include "CLedButton.h"
+#include "CRxChannel.h"
+#include "CRxDisplay.h"
+#include "CRxWindow.h"
+#include "CTxWindow.h"
+#include "GeneralSettings.h"
+#include "Kestro.h"
+#include "ModalCatcher.h"
+#include "Parameter.h"
+#include "RecordingReader.h"
+#include "TempHome.h"
+#include "WidgetDriving.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class FirstRun : public testing::Test {
+protected:
+    void SetUp() override { settings = Parameter(); }
+    void TearDown() override {
+        settings.RxTxStatus = STATUS_IDLE;
+        settings = Parameter();
+    }
+
+    static void trigger(Kestro& w, const char* action) {
+        w.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    }
+    // Chooses `typed` in File/Open Demo File as an operator types it; returns where the dialog
+    // opened and the patterns it offered.
+    static QString openDemoFile(Kestro& w, const QString& typed, QStringList* filters) {
+        QString folder;
+        whenShown<QFileDialog>([&](QFileDialog* d) {
+            folder = d->directory().absolutePath();
+            *filters = d->nameFilters();
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        trigger(w, "Open_Demo_File");
+        return folder;
+    }
+    static QString pane(CRxChannel* channel) {
+        QString all;
+        for (int row = 0; row <= channel->pane()->currentRow(); ++row)
+            all += channel->pane()->rowText(row);
+        return all;
+    }
+    // The receive ticks run faster than the display's timer would run them.
+    static bool receiveUntil(Kestro& w, const QString& text) {
+        auto* display = w.findChild<CRxDisplay*>(QStringLiteral("RxDisplay"));
+        for (int i = 0; i < 200; ++i) {
+            if (pane(settings.ActiveChannel).contains(text))
+                return true;
+            QMetaObject::invokeMethod(display, "process_rxdata");
+            QApplication::processEvents();
+        }
+        return pane(settings.ActiveChannel).contains(text);
+    }
+
+    TempHome Home{TempHome::WithoutConfig};
+    const QString Tree = QDir(QStringLiteral(KESTRO_TEST_DATA "/../..")).canonicalPath();
+};
+
+} // namespace
+
+TEST_F(FirstRun, EveryStepOfTheReadmeDoesWhatItSays) {
+    QDir::setCurrent(Tree);
+    // Step 1: the first start says the file was not found.
+    auto catcher = std::make_unique<ModalCatcher>();
+    Kestro w;
+    w.show();
+    EXPECT_EQ(catcher->count(), 1);
+    EXPECT_TRUE(catcher->text().startsWith("Kestro.config not found"))
+        << qPrintable(catcher->text());
+    catcher.reset();
+    auto* button = w.findChild<CLedButton*>(QStringLiteral("RXTX"));
+
+    // Step 2: demo mode on, WAV; the file dialog opens where data/ is.
+    bool demo = false;
+    bool wav = false;
+    whenShown<GeneralSettings>([&](GeneralSettings* d) {
+        demo = d->Demomode->isChecked();
+        wav = d->Wav->isChecked();
+        d->reject();
+    });
+    trigger(w, "General_Settings");
+    EXPECT_TRUE(demo);
+    EXPECT_TRUE(wav);
+    QStringList filters;
+    EXPECT_EQ(openDemoFile(w, QStringLiteral("data/demo-bpsk31.wav"), &filters), Tree);
+    EXPECT_EQ(filters, QStringList{"*.wav"});
+    EXPECT_EQ(QFileInfo(settings.DemoFile).canonicalFilePath(), Tree + "/data/demo-bpsk31.wav");
+    EXPECT_EQ(button->text(), "RX");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), "TX");
+    EXPECT_TRUE(receiveUntil(w, "BPSK31 demo at 1000 Hz"))
+        << qPrintable(pane(settings.ActiveChannel));
+
+    // Step 3: Text drops the WAV file; the dialog opens beside it and offers *.out.
+    whenShown<GeneralSettings>([&](GeneralSettings* d) {
+        clickRadio(d->Text);
+        d->buttonOk->click();
+    });
+    trigger(w, "General_Settings");
+    EXPECT_EQ(settings.DemoTypeNumber, 1);
+    EXPECT_TRUE(settings.DemoFile.isEmpty());
+    EXPECT_EQ(openDemoFile(w, QStringLiteral("demo-bpsk31.out"), &filters), Tree + "/data");
+    EXPECT_EQ(filters, QStringList{"*.out"});
+    EXPECT_EQ(QFileInfo(settings.DemoFile).canonicalFilePath(), Tree + "/data/demo-bpsk31.out");
+    QTest::keyClicks(w.findChild<CTxWindow*>(QStringLiteral("TxWindow")), "cq de test k");
+    QTest::mouseClick(button, Qt::LeftButton); // reads TX
+    EXPECT_EQ(settings.RxTxStatus, STATUS_TRANSMITTING);
+    EXPECT_EQ(button->text(), "RX");
+    QTest::mouseClick(button, Qt::LeftButton); // reads RX
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings.RxTxStatus == STATUS_RECEIVING; }, 60000));
+    EXPECT_EQ(button->text(), "TX");
+    EXPECT_TRUE(receiveUntil(w, "text demo at 1000 Hz"))
+        << qPrintable(pane(settings.ActiveChannel));
+
+    // The transmission is in ~/Demo.out, which the dialog can choose and the decoder reads.
+    std::vector<double> samples;
+    int rate = 0;
+    QString error;
+    ASSERT_TRUE(readRecording(Home.file("Demo.out"), &samples, &rate, &error)) << qPrintable(error);
+    EXPECT_GT(samples.size(), 4096u);
+    EXPECT_EQ(openDemoFile(w, Home.file("Demo.out"), &filters), Tree + "/data");
+    EXPECT_EQ(QFileInfo(settings.DemoFile).canonicalFilePath(),
+              QFileInfo(Home.file("Demo.out")).canonicalFilePath());
+    w.findChild<CRxDisplay*>(QStringLiteral("RxDisplay"))->stop_process_loop();
+}
