@@ -14,19 +14,30 @@
 
 namespace {
 
-// A pixmap of a new size keeps its old image in the top-left corner.
-void resizeKeeping(QPixmap& image, QSize size) {
+// The trace is drawn afresh on every tick; its old image only has to be of the new size.
+void resizeTrace(QPixmap& image, QSize size) {
+    image = size.isEmpty() ? QPixmap() : QPixmap(size);
+    if (!image.isNull())
+        image.fill(Qt::white);
+}
+
+// Columns stand for fractions of the band, so a new width stretches the old rows to keep each
+// signal at its frequency; a new height keeps the newest rows at the top. What no row covers
+// is black, the colour of no signal.
+void refitWaterfall(QPixmap& image, QSize size) {
     if (size.isEmpty()) {
         image = QPixmap();
         return;
     }
-    QPixmap resized(size);
-    resized.fill(Qt::white);
+    QPixmap refitted(size);
+    refitted.fill(Qt::black);
     if (!image.isNull()) {
-        QPainter painter(&resized);
-        painter.drawPixmap(0, 0, image);
+        QPainter painter(&refitted);
+        const int rows = std::min(image.height(), size.height());
+        painter.drawPixmap(QRect(0, 0, size.width(), rows), image,
+                           QRect(0, 0, image.width(), rows));
     }
-    image = resized;
+    image = refitted;
 }
 
 QSpinBox* frequencyBox(QWidget* parent, const char* name, int minimum, int maximum) {
@@ -51,10 +62,11 @@ SpectrumDisplay::SpectrumDisplay(QWidget* parent, const char* name)
     setMidLineWidth(1);
     setChildrenCollapsible(false);
 
-    SpectrumArea = new PixmapArea(this, &SpectrumPixmap);
-    resizeKeeping(SpectrumPixmap, SpectrumArea->size());
-    WaterfallArea = new PixmapArea(this, &WaterfallPixmap);
-    resizeKeeping(WaterfallPixmap, WaterfallArea->size());
+    SpectrumArea = new PixmapArea(this, &SpectrumPixmap, Qt::white);
+    resizeTrace(SpectrumPixmap, SpectrumArea->size());
+    // Between a resize and the next spectrum the area may be larger than the rows drawn.
+    WaterfallArea = new PixmapArea(this, &WaterfallPixmap, Qt::black);
+    refitWaterfall(WaterfallPixmap, WaterfallArea->size());
 
     // The range boxes sit below the display, on its parent.
     QWidget* owner = parent != nullptr ? parent : this;
@@ -75,6 +87,12 @@ void SpectrumDisplay::languageChange() {
 
 void SpectrumDisplay::setColorList(std::vector<QColor>* colours) {
     ColorList = colours;
+}
+
+void SpectrumDisplay::setVisible(bool visible) {
+    QSplitter::setVisible(visible);
+    MaxFreq->setVisible(visible);
+    MinFreq->setVisible(visible);
 }
 
 void SpectrumDisplay::setPhasePointer(std::complex<float>* values) {
@@ -154,9 +172,9 @@ void SpectrumDisplay::calcFFT() {
 
 void SpectrumDisplay::plotspectrum(bool overload) {
     if (SpectrumPixmap.size() != SpectrumArea->size())
-        resizeKeeping(SpectrumPixmap, SpectrumArea->size());
+        resizeTrace(SpectrumPixmap, SpectrumArea->size());
     if (WaterfallPixmap.size() != WaterfallArea->size())
-        resizeKeeping(WaterfallPixmap, WaterfallArea->size());
+        refitWaterfall(WaterfallPixmap, WaterfallArea->size());
     if (!SpectrumPixmap.isNull())
         drawTrace(overload);
     if (!WaterfallPixmap.isNull())
@@ -260,6 +278,12 @@ void SpectrumDisplay::plotVector(QPainter* painter) {
 
 void SpectrumDisplay::drawWaterfall() {
     const int W = WaterfallPixmap.width();
+    // Rows of another band would show their signals at the wrong frequencies.
+    if (MinFreq->value() != WaterfallMin || MaxFreq->value() != WaterfallMax) {
+        WaterfallMin = MinFreq->value();
+        WaterfallMax = MaxFreq->value();
+        WaterfallPixmap.fill(Qt::black);
+    }
     WaterfallPixmap.scroll(0, 2, WaterfallPixmap.rect());
     if (SpectrumData == nullptr)
         return;

@@ -23,6 +23,8 @@ public:
     ~SpectrumDisplay() override;
 
     void setColorList(std::vector<QColor>* colours);
+    // The range boxes sit on the parent; they come and go with the display.
+    void setVisible(bool visible) override;
     std::complex<float>* phasePointer() const { return PhaseValues; }
 
 public slots:
@@ -70,6 +72,9 @@ private:
     QImage WaterfallRow; // the two new rows, written pixel by pixel
     QPixmap Background;
     QFont BackgroundFont;
+    // The band the waterfall rows were drawn for.
+    int WaterfallMin = 0;
+    int WaterfallMax = 0;
     int BackgroundMin = 0;
     int BackgroundMax = 0;
     // The width and band the column bins were worked out for.
