@@ -72,6 +72,14 @@ void CRxDisplay::setColorList(std::vector<QColor>* colours) {
     Tabs->setColorList(colours);
 }
 
+QColor CRxDisplay::paneGround() const {
+    return FirstChannel->pane()->ground();
+}
+
+QColor CRxDisplay::labelGround() const {
+    return Tabs->labelGround();
+}
+
 bool CRxDisplay::isReceiving() const {
     return RxTimer->isActive();
 }

@@ -48,6 +48,10 @@ QString CRxWindow::rowText(int row) const {
     return Lines[row]->text();
 }
 
+QColor CRxWindow::ground() const {
+    return Lines[0]->palette().color(QPalette::Base);
+}
+
 void CRxWindow::updateRx(char c) {
     const unsigned char code = static_cast<unsigned char>(c);
     if (code == 10 || code == 13) {

@@ -8,6 +8,7 @@
 #include "CTxBuffer.h"
 #include "CTxDisplay.h"
 #include "CTxWindow.h"
+#include "ChannelColours.h"
 #include "Clock.h"
 #include "ControlPanel.h"
 #include "FrequencySelect.h"
@@ -65,8 +66,6 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     QApplication::setFont(*settings.Font);
 
     *SaveParameters = settings;
-    if (ChannelColors.empty())
-        ChannelColors.push_back(color[0]);
     Modulator = nullptr;
 
     auto* central = new QWidget(this);
@@ -97,6 +96,9 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     clockTimer->start(60000);
 
     RxDisplay = new CRxDisplay(central, "RxDisplay");
+    // The default colours are made legible on the panes they are shown on.
+    if (ChannelColors.empty())
+        addDefaultColors(1);
     RxDisplay->setColorList(&ChannelColors);
     TxDisplay = new CTxDisplay(central, "TxDisplay");
     Control = new ControlPanel(central, "Control");
@@ -121,6 +123,17 @@ Kestro::~Kestro() {
     // The record outlives the window; it must not keep the font that goes with it.
     if (settings.Font == Font.get())
         settings.Font = nullptr;
+}
+
+void Kestro::addDefaultColors(std::size_t count) {
+    // A pane's rows and a tab's label show text in the channel's colour.
+    const QColor grounds[] = {RxDisplay->paneGround(), RxDisplay->labelGround()};
+    while (ChannelColors.size() < count) {
+        QColor colour = color[(51 * ChannelColors.size()) % 256];
+        for (const QColor& ground : grounds)
+            colour = ChannelColours::readable(colour, ground, ChannelColours::TextContrast);
+        ChannelColors.push_back(colour);
+    }
 }
 
 void Kestro::createActions() {

@@ -93,6 +93,8 @@ private:
     void abandonTransmission();
     void releaseTransmitter();
     void refillMacroPanel();
+    // Palette colours for the channels up to `count` that have none yet.
+    void addDefaultColors(std::size_t count);
 
     CRxDisplay* RxDisplay = nullptr;
     CTxDisplay* TxDisplay = nullptr;

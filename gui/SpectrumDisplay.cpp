@@ -1,6 +1,7 @@
 #include "SpectrumDisplay.h"
 
 #include "CRxChannel.h"
+#include "ChannelColours.h"
 #include "Palette.h"
 #include "Parameter.h"
 #include "PixmapArea.h"
@@ -13,6 +14,9 @@
 #include <cmath>
 
 namespace {
+
+const QColor TraceColour = Qt::blue;
+const QColor OverloadColour = Qt::red;
 
 // The trace is drawn afresh on every tick; its old image only has to be of the new size.
 void resizeTrace(QPixmap& image, QSize size) {
@@ -197,8 +201,10 @@ void SpectrumDisplay::drawTrace(bool overload) {
 
     for (CRxChannel* c = settings.FirstRxChannel; c != nullptr; c = c->getNextChannel()) {
         const int id = c->getID();
+        // A marker on the trace's signal must not vanish in it.
         if (ColorList != nullptr && id >= 0 && id < int(ColorList->size()))
-            painter.setPen((*ColorList)[std::size_t(id)]);
+            painter.setPen(ChannelColours::marker((*ColorList)[std::size_t(id)], Qt::white,
+                                                  {TraceColour, OverloadColour}));
         const int x = SpectrumScale::markerColumn(c->getRxFrequency(), W, min, max);
         painter.drawLine(x, 0, x, H);
         if (const int second = c->get2RxFrequency(); second != 0) {
@@ -207,7 +213,7 @@ void SpectrumDisplay::drawTrace(bool overload) {
         }
     }
 
-    painter.setPen(overload ? Qt::red : Qt::blue);
+    painter.setPen(overload ? OverloadColour : TraceColour);
     if (SpectrumData == nullptr)
         return;
     const int columns = std::min(W, int(ColumnLevel.size()));
