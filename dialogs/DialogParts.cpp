@@ -1,10 +1,16 @@
 #include "DialogParts.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QSpacerItem>
+#include <cmath>
 
 namespace DialogParts {
 
@@ -58,6 +64,119 @@ void stretch(QBoxLayout* layout, int w, int h, bool vertical) {
 void captionWithoutKey(QPushButton* button, const QString& caption) {
     button->setText(caption);
     button->setShortcut(QKeySequence());
+}
+
+double fontScale(const QWidget* widget) {
+    QFont design = widget->font();
+    design.setPixelSize(10);
+    return std::max(1.0, double(widget->fontMetrics().height()) / QFontMetrics(design).height());
+}
+
+namespace {
+
+// Widgets that place their own inner parts.
+bool placesItsOwnParts(const QWidget* w) {
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
+           qobject_cast<const QComboBox*>(w) != nullptr ||
+           qobject_cast<const QAbstractScrollArea*>(w) != nullptr;
+}
+
+// The size grip follows the dialog's corner on its own.
+bool isPlaced(const QObject* o) {
+    auto* w = qobject_cast<const QWidget*>(o);
+    return w != nullptr && !w->isWindow() && qobject_cast<const QSizeGrip*>(w) == nullptr;
+}
+
+bool inLayout(const QWidget* w) {
+    const QWidget* parent = w->parentWidget();
+    return parent != nullptr && parent->layout() != nullptr &&
+           parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0;
+}
+
+int scaled(int length, double f) {
+    return length >= QWIDGETSIZE_MAX ? length : int(std::lround(length * f));
+}
+
+QSize scaled(QSize size, double f) {
+    return QSize(scaled(size.width(), f), scaled(size.height(), f));
+}
+
+// What a widget's own caption or value needs.
+QSize contentNeed(const QWidget* w) {
+    if (qobject_cast<const QLabel*>(w) != nullptr || qobject_cast<const QAbstractButton*>(w))
+        return w->sizeHint();
+    if (qobject_cast<const QAbstractSpinBox*>(w) != nullptr)
+        return w->minimumSizeHint();
+    if (qobject_cast<const QLineEdit*>(w) != nullptr || qobject_cast<const QComboBox*>(w))
+        return QSize(0, w->minimumSizeHint().height());
+    return QSize(0, 0);
+}
+
+void scaleTree(QWidget* w, double f) {
+    for (QObject* o : w->children()) {
+        if (!isPlaced(o))
+            continue;
+        auto* child = static_cast<QWidget*>(o);
+        if (inLayout(child)) {
+            child->setMinimumSize(scaled(child->minimumSize(), f));
+            child->setMaximumSize(scaled(child->maximumSize(), f));
+        } else {
+            const QRect r = child->geometry();
+            child->setGeometry(scaled(r.x(), f), scaled(r.y(), f), scaled(r.width(), f),
+                               scaled(r.height(), f));
+        }
+        if (!placesItsOwnParts(child))
+            scaleTree(child, f);
+    }
+}
+
+// Grows the placed children of `w` to their needs, innermost first, then `w` to hold them.
+void growTree(QWidget* w) {
+    for (QObject* o : w->children()) {
+        if (!isPlaced(o) || inLayout(static_cast<QWidget*>(o)))
+            continue;
+        auto* child = static_cast<QWidget*>(o);
+        if (!placesItsOwnParts(child))
+            growTree(child);
+        QSize need = contentNeed(child).expandedTo(child->size());
+        if (QLayout* layout = child->layout())
+            need = need.expandedTo(layout->totalMinimumSize());
+        child->resize(need);
+    }
+    if (w->layout() == nullptr && !placesItsOwnParts(w) && !w->isWindow()) {
+        // A frame or box holds its placed children with the margin they had at the left.
+        QRect held;
+        for (QObject* o : w->children())
+            if (isPlaced(o))
+                held |= static_cast<QWidget*>(o)->geometry();
+        if (!held.isNull()) {
+            const int margin = std::max(0, held.left());
+            w->resize(w->size().expandedTo(
+                QSize(held.right() + 1 + margin, held.bottom() + 1 + std::min(margin, 10))));
+        }
+    }
+}
+
+} // namespace
+
+void fitToFont(QWidget* dialog) {
+    const double f = fontScale(dialog);
+    if (f > 1.0) {
+        const QSize size = scaled(dialog->size(), f);
+        dialog->setMinimumSize(scaled(dialog->minimumSize(), f));
+        dialog->setMaximumSize(scaled(dialog->maximumSize(), f));
+        scaleTree(dialog, f);
+        dialog->resize(size);
+    }
+    growTree(dialog);
+    QRect held;
+    for (QObject* o : dialog->children())
+        if (isPlaced(o))
+            held |= static_cast<QWidget*>(o)->geometry();
+    dialog->setMinimumSize(
+        dialog->minimumSize().expandedTo(QSize(held.right() + 1, held.bottom() + 1)));
+    dialog->setMaximumSize(dialog->maximumSize().expandedTo(dialog->minimumSize()));
+    dialog->resize(dialog->size().expandedTo(dialog->minimumSize()));
 }
 
 void warn(QWidget* parent, const QString& caption, const QString& text) {
