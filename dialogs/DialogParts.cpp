@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <cmath>
 
 namespace DialogParts {
@@ -66,10 +68,14 @@ void captionWithoutKey(QPushButton* button, const QString& caption) {
     button->setShortcut(QKeySequence());
 }
 
-double fontScale(const QWidget* widget) {
-    QFont design = widget->font();
+double fontScale(const QFont& font) {
+    QFont design = font;
     design.setPixelSize(10);
-    return std::max(1.0, double(widget->fontMetrics().height()) / QFontMetrics(design).height());
+    return std::max(1.0, double(QFontMetrics(font).height()) / QFontMetrics(design).height());
+}
+
+double fontScale(const QWidget* widget) {
+    return fontScale(widget->font());
 }
 
 namespace {
@@ -103,11 +109,26 @@ QSize scaled(QSize size, double f) {
 
 // What a widget's own caption or value needs.
 QSize contentNeed(const QWidget* w) {
+    if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        // The caption and the frame; the style's wish for wide buttons is not a need.
+        QString caption = b->text();
+        caption.remove(QLatin1Char('&'));
+        QStyleOptionButton option;
+        option.initFrom(b);
+        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, b);
+        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, b);
+        const QFontMetrics fm = b->fontMetrics();
+        return QSize(fm.horizontalAdvance(caption) + margin + 2 * frame,
+                     fm.height() + 2 * frame + 2);
+    }
     if (qobject_cast<const QLabel*>(w) != nullptr || qobject_cast<const QAbstractButton*>(w))
         return w->sizeHint();
     if (qobject_cast<const QAbstractSpinBox*>(w) != nullptr)
         return w->minimumSizeHint();
-    if (qobject_cast<const QLineEdit*>(w) != nullptr || qobject_cast<const QComboBox*>(w))
+    // A field shows a whole line of text.
+    if (qobject_cast<const QLineEdit*>(w) != nullptr)
+        return QSize(0, w->fontMetrics().height() + 2);
+    if (qobject_cast<const QComboBox*>(w) != nullptr)
         return QSize(0, w->minimumSizeHint().height());
     return QSize(0, 0);
 }

@@ -38,6 +38,7 @@ void captionWithoutKey(QPushButton* button, const QString& caption);
 void fitToFont(QWidget* dialog);
 // The scale of the design for a widget's font: its line height against a 10-pixel font's.
 double fontScale(const QWidget* widget);
+double fontScale(const QFont& font);
 // A modal warning with one OK button.
 void warn(QWidget* parent, const QString& caption, const QString& text);
 

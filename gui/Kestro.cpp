@@ -11,6 +11,7 @@
 #include "ChannelColours.h"
 #include "Clock.h"
 #include "ControlPanel.h"
+#include "DialogParts.h"
 #include "FrequencySelect.h"
 #include "MacroWindow.h"
 #include "Macros.h"
@@ -71,7 +72,9 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     auto* central = new QWidget(this);
     central->setObjectName(caption());
     setCentralWidget(central);
-    central->setMinimumSize(settings.MinimumWindowWidth, settings.MinimumWindowHeight);
+    // The panels are placed again once the central widget has its new size.
+    central->installEventFilter(this);
+    applyMinimumSize();
     setWindowTitle(caption());
 
     apply_settings();
@@ -288,8 +291,31 @@ void Kestro::calculateSizeofComponents() {
         RxDisplay->setGeometry(0, 0, W, rxHeight);
     if (TxDisplay != nullptr)
         TxDisplay->setGeometry(0, rxHeight, W, txHeight);
+    // The control panel ends at the central widget's edge, so that nothing of it is cut off.
+    const int controlTop = rxHeight + txHeight;
+    const int controlHeight = std::min(40 * H / 100, centralWidget()->height() - controlTop);
     if (Control != nullptr)
-        Control->setGeometry(0, rxHeight + txHeight, W, 40 * H / 100);
+        Control->setGeometry(0, controlTop, W, std::max(controlHeight, 0));
+}
+
+bool Kestro::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        calculateSizeofComponents();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Kestro::applyMinimumSize() {
+    // The panels are laid out in shares of the window, drawn up for the first-start font; a
+    // larger font needs the window larger by its line height.
+    const double f = DialogParts::fontScale(QApplication::font());
+    centralWidget()->setMinimumSize(int(settings.MinimumWindowWidth * f),
+                                    int(settings.MinimumWindowHeight * f));
+}
+
+void Kestro::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && centralWidget() != nullptr)
+        applyMinimumSize();
 }
 
 void Kestro::setclock() {

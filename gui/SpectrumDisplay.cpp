@@ -148,8 +148,10 @@ void SpectrumDisplay::calculateSizeofComponents() {
     WaterfallArea->setMinimumHeight(H - 80 * H / 100);
     WaterfallArea->setMaximumHeight(H / 2);
     const int y = H + 3 * H / 100 + 3 * H / 100;
-    MinFreq->setGeometry(x(), y, W / 3, 10 * H / 100);
-    MaxFreq->setGeometry(x() + W - W / 3, y, W / 3, 10 * H / 100);
+    // A tenth of the display, or what the box needs to show its value.
+    const int h = std::max(10 * H / 100, MinFreq->minimumSizeHint().height());
+    MinFreq->setGeometry(x(), y, W / 3, h);
+    MaxFreq->setGeometry(x() + W - W / 3, y, W / 3, h);
 }
 
 void SpectrumDisplay::translate() {

@@ -368,11 +368,12 @@ TEST_F(ChannelCommands, ContactFormSitsInTheControlPanelAtItsPlace) {
     EXPECT_EQ(panel->QsoForm, qso);
     EXPECT_EQ(qso->parentWidget(), panel);
     EXPECT_TRUE(qso->isVisible());
-    // The form's own size limits clamp the panel's place for it.
+    // The form's own size limits clamp the panel's place for it; it never gets less than
+    // its fields need.
     const struct {
         QSize panel;
         QRect form;
-    } cases[] = {{{1000, 300}, {373, 6, 250, 200}}, {{500, 150}, {191, 3, 200, 190}}};
+    } cases[] = {{{1000, 300}, {373, 6, 250, 200}}, {{500, 150}, {191, 3, 249, 200}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.panel.width());
         panel->resize(c.panel);

@@ -89,11 +89,11 @@ QSize needed(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) {
         // A field must show a whole line; one that cannot be edited must show all it holds.
         const QSize hint = e->minimumSizeHint();
+        const int height = fm.height() + (e->hasFrame() ? 2 : 0);
         if (!e->isReadOnly() || e->text().isEmpty())
-            return QSize(0, fm.height() + 2);
+            return QSize(0, height);
         // The size hint's width is the widest character with the frame and margins.
-        return QSize(fm.horizontalAdvance(e->text()) + hint.width() - fm.maxWidth(),
-                     fm.height() + 2);
+        return QSize(fm.horizontalAdvance(e->text()) + hint.width() - fm.maxWidth(), height);
     }
     if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
         return s->minimumSizeHint();
