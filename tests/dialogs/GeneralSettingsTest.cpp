@@ -275,17 +275,17 @@ TEST_F(GeneralSettingsTest, TabbingThroughTheDeviceListsKeepsTheStoredDevices) {
         int input;
         int output;
         int currentRow;   // of the list when the dialog opens
-        QString pttAfter; // after Down on the list (the operator's choice)
+        QString pttAfter; // after the operator's own choice on the list
         int deviceAfter;  // likewise for a sound list
     };
     const Case cases[] = {
         {"PTT device present", Ptt, usb0, -1, -1, 1, usb1, -1},
-        {"PTT device gone", Ptt, "/dev/ttyUSB0", -1, -1, -1, QString(), -1},
+        {"PTT device gone", Ptt, "/dev/ttyUSB0", -1, -1, -1, "None", -1},
         {"PTT None", Ptt, "None", -1, -1, 0, usb0, -1},
         {"input device", In, "/dev/ttyUSB0", 1, -1, 1, QString(), 0},
-        {"no input device chosen", In, "/dev/ttyUSB0", -1, 1, -1, QString(), -1},
+        {"no input device chosen", In, "/dev/ttyUSB0", -1, 1, -1, QString(), 0},
         {"output device", Out, "/dev/ttyUSB0", -1, 0, 0, QString(), 1},
-        {"no output device chosen", Out, "/dev/ttyUSB0", 1, -1, -1, QString(), -1},
+        {"no output device chosen", Out, "/dev/ttyUSB0", 1, -1, -1, QString(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,12 +319,15 @@ TEST_F(GeneralSettingsTest, TabbingThroughTheDeviceListsKeepsTheStoredDevices) {
         EXPECT_EQ(kept.InputDevice, c.input);
         EXPECT_EQ(kept.OutputDevice, c.output);
 
-        // The operator's own choice by keyboard still counts.
-        if (c.currentRow < 0)
-            continue;
+        // The operator's own choice still counts: a key from the stored row, or a click on
+        // the first row, which the Tab made current without choosing it.
         dialog.show();
-        list->setFocus();
-        QTest::keyClick(list, c.list == In ? Qt::Key_Up : Qt::Key_Down);
+        if (c.currentRow >= 0) {
+            list->setFocus();
+            QTest::keyClick(list, c.list == In ? Qt::Key_Up : Qt::Key_Down);
+        } else {
+            clickRow(list, 0);
+        }
         const Parameter chosen = dialog.getSettings();
         if (c.list == Ptt)
             EXPECT_EQ(chosen.PTTDevice, c.pttAfter);
