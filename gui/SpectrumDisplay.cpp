@@ -72,6 +72,10 @@ SpectrumDisplay::SpectrumDisplay(QWidget* parent, const char* name)
     WaterfallArea = new PixmapArea(this, &WaterfallPixmap, Qt::black);
     refitWaterfall(WaterfallPixmap, WaterfallArea->size());
 
+    // The splitter may give the areas their sizes after the display's own resize.
+    SpectrumArea->installEventFilter(this);
+    WaterfallArea->installEventFilter(this);
+
     // The range boxes sit below the display, on its parent.
     QWidget* owner = parent != nullptr ? parent : this;
     MaxFreq = frequencyBox(owner, "MaxFreq", 1300, 2500);
@@ -117,6 +121,15 @@ bool SpectrumDisplay::event(QEvent* event) {
     if (maximumHeight() != QWIDGETSIZE_MAX)
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return handled;
+}
+
+bool SpectrumDisplay::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && (watched == SpectrumArea || watched == WaterfallArea)) {
+        translate();
+        calcFFT();
+        plotspectrum(false);
+    }
+    return QSplitter::eventFilter(watched, event);
 }
 
 void SpectrumDisplay::mousePressEvent(QMouseEvent* event) {

@@ -272,6 +272,11 @@ TEST_F(Spectrum, AfterAResizeEveryWaterfallRowShowsItsSignalAtItsFrequencyAndNot
             EXPECT_EQ(at(fall, x, 30), color[0]) << "column " << x << " of " << W;
         // Nothing was drawn below the old rows: black, not white.
         EXPECT_EQ(at(fall, column, fall.height() - 1), color[0]);
+        // The trace was drawn again for the area's new height: its middle grid line is where
+        // that height puts it.
+        const int H = traceHeight();
+        EXPECT_EQ(at(traceImage(), 5, H - 5 * (H / 10)), QColor(Qt::black)) << "height " << H;
+        EXPECT_EQ(at(traceImage(), 5, H - 5 * (H / 10) + 1), QColor(Qt::white)) << "height " << H;
     }
 }
 

@@ -50,6 +50,7 @@ TEST(WindowLayout, PanelsShowEveryCaptionFieldAndButtonAtBothFontsAndSizes) {
             QApplication::processEvents();
             EXPECT_GE(window.width(), size.width());
             saveGrab(&window, name);
+            saveGrab(window.findChild<QWidget*>("SpectrumDisplay"), name + "-spectrum");
             QStringList faults = layoutFaults(window.centralWidget());
             faults += layoutFaults(pane->widget());
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
