@@ -124,11 +124,8 @@ bool SpectrumDisplay::event(QEvent* event) {
 }
 
 bool SpectrumDisplay::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && (watched == SpectrumArea || watched == WaterfallArea)) {
-        translate();
-        calcFFT();
-        plotspectrum(false);
-    }
+    if (event->type() == QEvent::Resize && (watched == SpectrumArea || watched == WaterfallArea))
+        redrawForSize();
     return QSplitter::eventFilter(watched, event);
 }
 
@@ -148,9 +145,26 @@ void SpectrumDisplay::setnewFrequency(int x) {
 void SpectrumDisplay::resizeEvent(QResizeEvent* event) {
     QSplitter::resizeEvent(event);
     calculateSizeofComponents();
+    redrawForSize();
+}
+
+void SpectrumDisplay::redrawForSize() {
+    // No new spectrum came: the trace is drawn again, the waterfall only refitted. A row
+    // added now could be worked out for one area's width and drawn into the other's.
     translate();
     calcFFT();
-    plotspectrum(false);
+    fitPixmaps();
+    if (!SpectrumPixmap.isNull())
+        drawTrace(false);
+    SpectrumArea->update();
+    WaterfallArea->update();
+}
+
+void SpectrumDisplay::fitPixmaps() {
+    if (SpectrumPixmap.size() != SpectrumArea->size())
+        resizeTrace(SpectrumPixmap, SpectrumArea->size());
+    if (WaterfallPixmap.size() != WaterfallArea->size())
+        refitWaterfall(WaterfallPixmap, WaterfallArea->size());
 }
 
 void SpectrumDisplay::calculateSizeofComponents() {
@@ -190,10 +204,7 @@ void SpectrumDisplay::calcFFT() {
 }
 
 void SpectrumDisplay::plotspectrum(bool overload) {
-    if (SpectrumPixmap.size() != SpectrumArea->size())
-        resizeTrace(SpectrumPixmap, SpectrumArea->size());
-    if (WaterfallPixmap.size() != WaterfallArea->size())
-        refitWaterfall(WaterfallPixmap, WaterfallArea->size());
+    fitPixmaps();
     if (!SpectrumPixmap.isNull())
         drawTrace(overload);
     if (!WaterfallPixmap.isNull())

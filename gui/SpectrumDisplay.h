@@ -64,6 +64,8 @@ protected:
     QPixmap WaterfallPixmap;
 
 private:
+    void redrawForSize();
+    void fitPixmaps();
     void drawTrace(bool overload);
     void drawWaterfall();
     // The white ground with ruler and grid, drawn again only when size, band or font change.

@@ -2,6 +2,7 @@
 #include "CRxChannel.h"
 #include "CRxDisplay.h"
 #include "ControlPanel.h"
+#include "LayoutCheck.h"
 #include "Palette.h"
 #include "Parameter.h"
 
@@ -261,15 +262,22 @@ TEST_F(Spectrum, AfterAResizeEveryWaterfallRowShowsItsSignalAtItsFrequencyAndNot
         SCOPED_TRACE(c.what);
         Panel->resize(c.panel);
         QApplication::processEvents();
+        saveGrab(Display, QStringLiteral("spectrum-after-resize-%1x%2")
+                              .arg(c.panel.width())
+                              .arg(c.panel.height()));
         const QImage fall = waterfallImage();
         const int W = trace()->width();
         ASSERT_EQ(fall.width(), W);
         EXPECT_EQ(whitePixels(fall), 0);
         // 1500 Hz lies at 1400/2400 of the band in every width.
         const int column = 1400 * W / 2400;
-        EXPECT_EQ(at(fall, column, 30), hot) << "column " << column << " of " << W;
-        for (int x : {W / 8, W / 2 + W / 8, W - 1})
-            EXPECT_EQ(at(fall, x, 30), color[0]) << "column " << x << " of " << W;
+        // Each of the forty rows, and no more: a resize adds none.
+        for (int y = 0; y < 40; ++y) {
+            EXPECT_EQ(at(fall, column, y), hot) << "column " << column << " of " << W << ", " << y;
+            for (int x : {W / 8, W / 2 + W / 8, W - 1})
+                EXPECT_EQ(at(fall, x, y), color[0]) << "column " << x << " of " << W << ", " << y;
+        }
+        EXPECT_EQ(at(fall, column, 40), color[0]);
         // Nothing was drawn below the old rows: black, not white.
         EXPECT_EQ(at(fall, column, fall.height() - 1), color[0]);
         // The trace was drawn again for the area's new height: its middle grid line is where
