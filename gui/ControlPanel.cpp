@@ -49,5 +49,7 @@ void ControlPanel::calculateSizeofComponents() {
     QsoForm->setGeometry(place.form);
     // The form may be wider than its share when its font needs it; the macros follow it.
     const int macrosLeft = std::max(place.macros.left(), QsoForm->geometry().right() + 11);
-    MacroBox->setGeometry(place.macros.adjusted(macrosLeft - place.macros.left(), 0, 0, 0));
+    QRect macros = place.macros.adjusted(macrosLeft - place.macros.left(), 0, 0, 0);
+    macros.setWidth(std::max(macros.width(), 0));
+    MacroBox->setGeometry(macros);
 }
