@@ -312,10 +312,13 @@ void Kestro::applyMinimumSize() {
                                     int(settings.MinimumWindowHeight * f));
 }
 
-void Kestro::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::FontChange && centralWidget() != nullptr)
+bool Kestro::event(QEvent* event) {
+    // A new application font, whether or not the window's own font follows it.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ApplicationFontChange || type == QEvent::FontChange) &&
+        centralWidget() != nullptr)
         applyMinimumSize();
+    return QMainWindow::event(event);
 }
 
 void Kestro::setclock() {

@@ -74,7 +74,7 @@ protected slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void calculateSizeofComponents();
     // Opens the PTT device named in settings; a path that is no serial line is refused.
