@@ -1,4 +1,5 @@
 #include "CDemodulator.h"
+#include "CLedButton.h"
 #include "CRecording.h"
 #include "CRxChannel.h"
 #include "CRxDisplay.h"
@@ -339,4 +340,28 @@ TEST_F(Reception, ReceiveDisplayTakesTheTopOfTheWindow) {
     w.resize(800, 800);
     w.show();
     EXPECT_EQ(display(w)->geometry(), QRect(0, 0, 800, 288));
+}
+
+TEST_F(Reception, RxRefusesADemoFileOfAnotherSampleRateAndStaysIdle) {
+    settings.DemoTypeNumber = 0;
+    settings.DemoFile = writeWav(padded(encoded("cq cq de kestro", 1000)));
+    QFile header(settings.DemoFile);
+    ASSERT_TRUE(header.open(QIODevice::ReadWrite) && header.seek(24));
+    header.write(QByteArray("\x80\xbb\0\0", 4)); // 48000 samples per second
+    header.close();
+    Kestro w;
+    w.show();
+    auto* rx = w.findChild<CLedButton*>("RXTX");
+    ModalCatcher catcher;
+    rx->click();
+    EXPECT_TRUE(catcher.caught());
+    EXPECT_EQ(catcher.text().toStdString(),
+              settings.DemoFile.toStdString() +
+                  ": 48000 samples per second, only 11025 is decoded\n");
+    EXPECT_EQ(rx->getstatus(), STATUS_IDLE);
+    EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
+    EXPECT_FALSE(display(w)->isReceiving());
+    tick(w, 10);
+    EXPECT_TRUE(text(settings.ActiveChannel).trimmed().isEmpty())
+        << text(settings.ActiveChannel).toStdString();
 }
