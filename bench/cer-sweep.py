@@ -2,11 +2,12 @@
 """Character error rate of kestro-decode over an SNR sweep, averaged over noise seeds.
 
   bench/cer-sweep.py --decoder BUILD/bin/kestro-decode --wav IN.wav --sent SENT.txt \
-      --snr 0:-16:-2 --seeds 8 --jobs 4 [--cache DIR] -- --mode BPSK --freq 1000 --afc 1
+      --snr=0:-16:-2 --seeds 8 --jobs 4 [--cache DIR] -- --mode BPSK --freq 1000 --afc 1
 
 The noisy files come from addnoise.py (white noise, SNR in 2500 Hz) with seeds 1..N and are
 kept in the cache directory, so runs that differ only in decoder settings hear the same
 noise. Prints one line per SNR: the SNR, the mean CER over the seeds and each seed's CER.
+--snr takes START:STOP:STEP or a comma list; write it with "=" when it starts with a minus.
 """
 import argparse, concurrent.futures, os, subprocess, sys, tempfile
 
