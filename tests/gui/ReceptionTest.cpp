@@ -1,3 +1,4 @@
+#include "CDemodulator.h"
 #include "CLedButton.h"
 #include "CRecording.h"
 #include "CRxChannel.h"
@@ -13,6 +14,7 @@
 #include "SpectrumScale.h"
 #include "TempHome.h"
 #include "WavFile.h"
+#include "WhiteNoise.h"
 #include "WidgetDriving.h"
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,9 +192,37 @@ TEST_F(Reception, AfcPullsTheChannelOntoAnOffsetSignalAndTheSelectorFollows) {
     EXPECT_NEAR(settings.ActiveChannel->getRxFrequency(), 1004.0, 1.5);
     EXPECT_EQ(display(w)->RxFreq->FrequencyBox->value(),
               int(settings.ActiveChannel->getRxFrequency()));
+    // The selector showing the tracked frequency is no new tuning.
+    EXPECT_EQ(settings.ActiveChannel->demodulator()->getTunedFrequency(), 1000.0);
     tick(w, 3);
     EXPECT_TRUE(text(settings.ActiveChannel).contains("tuned by afc"))
         << text(settings.ActiveChannel).toStdString();
+}
+
+// "Rx 1" on a quiet 1000 Hz, a station 300 Hz up, white noise: tick after tick the channel,
+// the selector and the tuned frequency stay where they are and none of the text shows.
+TEST_F(Reception, QuietChannelStaysPutTickAfterTick) {
+    QString sent;
+    while (sent.size() < 300)
+        sent += "cq cq de n0call the quick brown fox ";
+    std::vector<double> signal = padded(encoded(sent, 1300));
+    addWhiteNoise(signal, 10.0, 3106);
+    settings.DemoFile = writeWav(signal);
+    Kestro w;
+    display(w)->findChild<CSquelch*>("Squelch")->setSquelchState(false);
+    ASSERT_TRUE(display(w)->start_process_loop());
+    CRxChannel* channel = settings.ActiveChannel;
+    double farthest = 0.0;
+    // Ten minutes of audio.
+    for (int i = 0; i < 1615; ++i) {
+        tick(w, 1);
+        farthest = std::max(farthest, std::fabs(channel->getRxFrequency() - 1000.0));
+        ASSERT_EQ(channel->demodulator()->getTunedFrequency(), 1000.0) << "tick " << i;
+    }
+    EXPECT_LE(farthest, 5.0);
+    EXPECT_NEAR(display(w)->RxFreq->FrequencyBox->value(), 1000, 5);
+    EXPECT_FALSE(text(channel).contains("quick")) << text(channel).toStdString();
+    EXPECT_FALSE(text(channel).contains("n0call"));
 }
 
 TEST_F(Reception, ChannelsOfTheUndecimatedModesDecodeTheirSignals) {
