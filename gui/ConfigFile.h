@@ -31,9 +31,9 @@ public:
     static constexpr int DefinitionLength = 64 * 1024;
     // Font sizes taken: pixels (older files, or a font chosen in pixels) and points.
     static constexpr int MinPixelSize = 10;
-    static constexpr int MaxPixelSize = 96;
+    static constexpr int MaxPixelSize = 40;
     static constexpr int MinPointSize = 8;
-    static constexpr int MaxPointSize = 72;
+    static constexpr int MaxPointSize = 30;
 
     enum Outcome {
         Missing,       // cannot be opened or is not well-formed XML; nothing applied

@@ -231,14 +231,14 @@ TEST_F(ConfigFileTest, WindowValuesOutsideTheirTestsAreIgnored) {
     }
 }
 
-TEST_F(ConfigFileTest, FontSizeIsKeptBetweenTenAndNinetySixPixels) {
+TEST_F(ConfigFileTest, FontSizeIsKeptBetweenTenAndFortyPixels) {
     const struct {
         const char* inner;
         int pixels;
     } cases[] = {
         {"<Font Name=\"Sans\" Size=\"4\"/>", 10},   {"<Font Name=\"Sans\" Size=\"-1\"/>", 10},
         {"<Font Name=\"Sans\" Size=\"big\"/>", 10}, {"<Font Name=\"Sans\"/>", 10},
-        {"<Font Name=\"Sans\" Size=\"14\"/>", 14},  {"<Font Name=\"Sans\" Size=\"1000000\"/>", 96}};
+        {"<Font Name=\"Sans\" Size=\"14\"/>", 14},  {"<Font Name=\"Sans\" Size=\"1000000\"/>", 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inner);
         ASSERT_TRUE(readWindow(c.inner));
@@ -250,7 +250,7 @@ TEST_F(ConfigFileTest, FontSizeIsKeptBetweenTenAndNinetySixPixels) {
         int points;
     } pointCases[] = {{"<Font Name=\"Sans\" Size=\"12\" PointSize=\"12\"/>", 12},
                       {"<Font Name=\"Sans\" Size=\"4\" PointSize=\"4\"/>", 8},
-                      {"<Font Name=\"Sans\" PointSize=\"1000\"/>", 72}};
+                      {"<Font Name=\"Sans\" PointSize=\"1000\"/>", 30}};
     for (const auto& c : pointCases) {
         SCOPED_TRACE(c.inner);
         ASSERT_TRUE(readWindow(c.inner));
