@@ -33,17 +33,28 @@ void FSKDemodulator::init_filter(double f1, double f2) {
 }
 
 std::complex<double> FSKDemodulator::Hilbert(double x) {
+    DelayIndex = DelayIndex + 1 == FilterLength ? 0 : DelayIndex + 1;
     Delay[DelayIndex] = x;
-    // The newest sample meets the last coefficient.
-    double re = 0.0;
-    double im = 0.0;
-    int k = DelayIndex;
-    for (int i = 0; i < FilterLength; ++i) {
-        const std::complex<double>& h = Filter[FilterLength - 1 - i];
-        re += h.real() * Delay[k];
-        im += h.imag() * Delay[k];
-        k = k == 0 ? FilterLength - 1 : k - 1;
+    Delay[DelayIndex + FilterLength] = x;
+    // Oldest to newest; the newest sample meets the last coefficient. Real and imaginary parts
+    // side by side in four partial sums let the products run in parallel.
+    const double* line = Delay + DelayIndex + 1;
+    const double* h = reinterpret_cast<const double*>(Filter);
+    double re0 = 0.0, im0 = 0.0, re1 = 0.0, im1 = 0.0, re2 = 0.0, im2 = 0.0, re3 = 0.0, im3 = 0.0;
+    int i = 0;
+    for (; i + 4 <= FilterLength; i += 4) {
+        re0 += h[2 * i] * line[i];
+        im0 += h[2 * i + 1] * line[i];
+        re1 += h[2 * i + 2] * line[i + 1];
+        im1 += h[2 * i + 3] * line[i + 1];
+        re2 += h[2 * i + 4] * line[i + 2];
+        im2 += h[2 * i + 5] * line[i + 2];
+        re3 += h[2 * i + 6] * line[i + 3];
+        im3 += h[2 * i + 7] * line[i + 3];
     }
-    DelayIndex = (DelayIndex + 1) % FilterLength;
-    return {re, im};
+    for (; i < FilterLength; ++i) {
+        re0 += h[2 * i] * line[i];
+        im0 += h[2 * i + 1] * line[i];
+    }
+    return {(re0 + re1) + (re2 + re3), (im0 + im1) + (im2 + im3)};
 }

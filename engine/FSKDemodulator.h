@@ -24,8 +24,10 @@ protected:
 
 private:
     std::complex<double> Filter[FilterLength];
-    double Delay[FilterLength] = {};
-    int DelayIndex = 0;
+    // Every sample is written twice, FilterLength apart, so the last FilterLength samples always
+    // lie in one run and the filter loop needs no wrap.
+    double Delay[2 * FilterLength] = {};
+    int DelayIndex = 0; // slot of the newest sample, 0..FilterLength-1
 };
 
 #endif

@@ -42,24 +42,33 @@ bool MFSKDemodulator::init_sfft(int len) {
 void MFSKDemodulator::sfft(std::complex<double> z) {
     const std::complex<double> old = History[HistoryIndex];
     History[HistoryIndex] = z;
-    HistoryIndex = (HistoryIndex + 1) % N;
+    HistoryIndex = HistoryIndex + 1 == N ? 0 : HistoryIndex + 1;
     const std::complex<double> delta = z - old;
-    for (int k = 0; k < Tones; ++k)
-        SlidingBins[k] = (SlidingBins[k] + delta) * Twiddles[FirstBin + k];
+    // The complex products written out, so that the sixteen bins are worked on side by side.
+    const std::complex<double>* twiddles = Twiddles.data() + FirstBin;
+    for (int k = 0; k < Tones; ++k) {
+        const double re = SlidingBins[k].real() + delta.real();
+        const double im = SlidingBins[k].imag() + delta.imag();
+        const double tr = twiddles[k].real();
+        const double ti = twiddles[k].imag();
+        SlidingBins[k] = {re * tr - im * ti, re * ti + im * tr};
+    }
 }
 
 void MFSKDemodulator::ProcessInput(double* samples, double*) {
     if (N == 0)
         return;
     MixerStep = 2.0 * M_PI * (RxFrequency - 1000.0) / Fs;
+    // The mixer is a phasor turned by one step per sample instead of a cosine and sine each;
+    // started afresh from the phase at every block, its rounding cannot build up.
+    const std::complex<double> turn = std::polar(1.0, -MixerStep);
+    std::complex<double> mixer = std::polar(1.0, -MixerPhase);
     for (int i = 0; i < BlockSize; ++i) {
         std::complex<double> z = Hilbert(samples[i]);
-        MixerPhase += MixerStep;
-        if (MixerPhase > 2.0 * M_PI)
-            MixerPhase -= 2.0 * M_PI;
-        else if (MixerPhase < -2.0 * M_PI)
-            MixerPhase += 2.0 * M_PI;
-        z *= std::complex<double>(std::cos(MixerPhase), -std::sin(MixerPhase));
+        mixer = {mixer.real() * turn.real() - mixer.imag() * turn.imag(),
+                 mixer.real() * turn.imag() + mixer.imag() * turn.real()};
+        z = {z.real() * mixer.real() - z.imag() * mixer.imag(),
+             z.real() * mixer.imag() + z.imag() * mixer.real()};
         sfft(z);
         Pipe[PipeIndex] = SlidingBins;
 
@@ -78,9 +87,10 @@ void MFSKDemodulator::ProcessInput(double* samples, double*) {
             PreviousSymbol = CurrentSymbol;
             PreviousVector = CurrentVector;
         }
-        SampleCounter = (SampleCounter + 1) % N;
-        PipeIndex = (PipeIndex + 1) % (2 * N);
+        SampleCounter = SampleCounter + 1 == N ? 0 : SampleCounter + 1;
+        PipeIndex = PipeIndex + 1 == 2 * N ? 0 : PipeIndex + 1;
     }
+    MixerPhase = std::remainder(MixerPhase + BlockSize * MixerStep, 2.0 * M_PI);
 }
 
 int MFSKDemodulator::decodesymbol(const std::complex<double>* bins) const {
@@ -114,10 +124,12 @@ void MFSKDemodulator::synchronize() {
     // Only an isolated tone rises and falls within the record.
     if (PreviousSymbol == CurrentSymbol || PreviousSymbol == SecondPreviousSymbol)
         return;
+    // Row j = 0 is the one just written, j = 1 the oldest.
     int peak = -1;
     double best = 0.0;
-    for (int j = 0; j < 2 * N; ++j) {
-        const double power = std::norm(Pipe[(PipeIndex + j) % (2 * N)][PreviousSymbol]);
+    const int rows = 2 * N;
+    for (int j = 0, row = PipeIndex; j < rows; ++j, row = row + 1 == rows ? 0 : row + 1) {
+        const double power = std::norm(Pipe[row][PreviousSymbol]);
         if (power > best) {
             best = power;
             peak = j;

@@ -52,7 +52,7 @@ private:
     Viterbi Decoder; // rate 1/2, constraint length 7
 
     // Running state.
-    double MixerPhase = 0.0;                   // radians, kept within -2 pi..2 pi
+    double MixerPhase = 0.0;                   // radians at the block start, -pi..pi
     std::vector<std::complex<double>> History; // the last N mixed samples, a ring
     int HistoryIndex = 0;                      // oldest entry of History, 0..N-1
     Bins SlidingBins{};                        // the sixteen tone bins, this sample
