@@ -1,6 +1,8 @@
 #include "FSKDemodulator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 FSKDemodulator::FSKDemodulator() {
     init_filter(0.05, 0.45);
@@ -32,29 +34,51 @@ void FSKDemodulator::init_filter(double f1, double f2) {
     }
 }
 
-std::complex<double> FSKDemodulator::Hilbert(double x) {
-    DelayIndex = DelayIndex + 1 == FilterLength ? 0 : DelayIndex + 1;
-    Delay[DelayIndex] = x;
-    Delay[DelayIndex + FilterLength] = x;
-    // Oldest to newest; the newest sample meets the last coefficient. Real and imaginary parts
-    // side by side in four partial sums let the products run in parallel.
-    const double* line = Delay + DelayIndex + 1;
-    const double* h = reinterpret_cast<const double*>(Filter);
-    double re0 = 0.0, im0 = 0.0, re1 = 0.0, im1 = 0.0, re2 = 0.0, im2 = 0.0, re3 = 0.0, im3 = 0.0;
+bool FSKDemodulator::initHilbert(int n) {
+    try {
+        Line.assign(FilterLength - 1 + n, 0.0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void FSKDemodulator::Hilbert(const double* x, std::complex<double>* out, int n) {
+    constexpr int Memory = FilterLength - 1;
+    std::copy_n(x, n, Line.begin() + Memory);
+    // Output i meets inputs Line[i] (oldest, h[0]) to Line[i + 36] (x[i], h[36]). The newest
+    // sample is added first; four outputs at a time share each coefficient.
+    const double* line = Line.data();
     int i = 0;
-    for (; i + 4 <= FilterLength; i += 4) {
-        re0 += h[2 * i] * line[i];
-        im0 += h[2 * i + 1] * line[i];
-        re1 += h[2 * i + 2] * line[i + 1];
-        im1 += h[2 * i + 3] * line[i + 1];
-        re2 += h[2 * i + 4] * line[i + 2];
-        im2 += h[2 * i + 5] * line[i + 2];
-        re3 += h[2 * i + 6] * line[i + 3];
-        im3 += h[2 * i + 7] * line[i + 3];
+    for (; i + 4 <= n; i += 4) {
+        double r0 = 0.0, r1 = 0.0, r2 = 0.0, r3 = 0.0;
+        double m0 = 0.0, m1 = 0.0, m2 = 0.0, m3 = 0.0;
+        for (int j = FilterLength - 1; j >= 0; --j) {
+            const double hr = Filter[j].real();
+            const double hi = Filter[j].imag();
+            const double* l = line + i + j;
+            r0 += hr * l[0];
+            r1 += hr * l[1];
+            r2 += hr * l[2];
+            r3 += hr * l[3];
+            m0 += hi * l[0];
+            m1 += hi * l[1];
+            m2 += hi * l[2];
+            m3 += hi * l[3];
+        }
+        out[i] = {r0, m0};
+        out[i + 1] = {r1, m1};
+        out[i + 2] = {r2, m2};
+        out[i + 3] = {r3, m3};
     }
-    for (; i < FilterLength; ++i) {
-        re0 += h[2 * i] * line[i];
-        im0 += h[2 * i + 1] * line[i];
+    for (; i < n; ++i) {
+        double re = 0.0;
+        double im = 0.0;
+        for (int j = FilterLength - 1; j >= 0; --j) {
+            re += Filter[j].real() * line[i + j];
+            im += Filter[j].imag() * line[i + j];
+        }
+        out[i] = {re, im};
     }
-    return {(re0 + re1) + (re2 + re3), (im0 + im1) + (im2 + im3)};
+    std::copy_n(Line.begin() + n, Memory, Line.begin());
 }

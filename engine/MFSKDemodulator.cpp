@@ -28,7 +28,12 @@ bool MFSKDemodulator::Init(double SampleRate, int BlockSize) {
     GridLow = 0;
     GridHigh = 0;
     AfcSettling = 0;
-    return init_sfft(N);
+    try {
+        Analytic.assign(BlockSize, {0.0, 0.0});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return initHilbert(BlockSize) && init_sfft(N);
 }
 
 bool MFSKDemodulator::init_sfft(int len) {
@@ -73,10 +78,11 @@ void MFSKDemodulator::ProcessInput(double* samples, double*) {
     MixerStep = 2.0 * M_PI * (RxFrequency - 1000.0) / Fs;
     // The mixer is a phasor turned by one step per sample instead of a cosine and sine each;
     // started afresh from the phase at every block, its rounding cannot build up.
+    Hilbert(samples, Analytic.data(), BlockSize);
     const std::complex<double> turn = std::polar(1.0, -MixerStep);
     std::complex<double> mixer = std::polar(1.0, -MixerPhase);
     for (int i = 0; i < BlockSize; ++i) {
-        std::complex<double> z = Hilbert(samples[i]);
+        std::complex<double> z = Analytic[i];
         mixer = {mixer.real() * turn.real() - mixer.imag() * turn.imag(),
                  mixer.real() * turn.imag() + mixer.imag() * turn.real()};
         z = {z.real() * mixer.real() - z.imag() * mixer.imag(),

@@ -84,9 +84,10 @@ private:
     alignas(16) double BinImag[Watched] = {};
     alignas(16) double TwiddleReal[Watched] = {};
     alignas(16) double TwiddleImag[Watched] = {};
-    std::vector<Row> Pipe;        // tone bins of the last 2N samples, a ring
-    int PipeIndex = 0;            // 0..2N-1
-    int SampleCounter = 0;        // sample within the symbol, 0..N-1
+    std::vector<Row> Pipe;                      // tone bins of the last 2N samples, a ring
+    std::vector<std::complex<double>> Analytic; // this block through the band-pass filter
+    int PipeIndex = 0;                          // 0..2N-1
+    int SampleCounter = 0;                      // sample within the symbol, 0..N-1
     int SyncOffset = 0;           // SampleCounter at which a symbol is decided, 0..N-1
     float SyncAccumulator = 0.0f; // SyncOffset with its fraction, 0..N
     int HoldOff = 0;              // samples before the next decision may come, 0..N/2
