@@ -188,9 +188,21 @@ void MFSKDemodulator::listenForTones(const double* powers) {
         if (powers[k] > powers[strongest])
             strongest = k;
     }
-    const double others = (total - powers[strongest]) / (Tones + 1);
+    // A tone between two bins fills both: it is measured in the pair, the noise away from it.
+    double tone = powers[strongest];
+    double noise = total - powers[strongest];
+    int count = Watched - 1;
+    double beside = 0.0;
+    for (int k : {strongest - 1, strongest + 1}) {
+        if (k >= 0 && k < Watched) {
+            beside = std::max(beside, powers[k]);
+            noise -= powers[k];
+            --count;
+        }
+    }
+    tone += beside;
     Heard = strongest - 1;
-    CurrentClear = powers[strongest] > ClearRatio * others;
+    CurrentClear = tone * count > ClearRatio * noise;
 }
 
 void MFSKDemodulator::afc() {

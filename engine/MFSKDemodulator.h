@@ -53,10 +53,12 @@ private:
     void moveRxFrequency(double by);
     void recvbit(int bit);
 
-    // The AFC moves only on decisions where one bin stands this far (in power) above the mean of
-    // the others: on noise alone that happens in about one decision in forty, on a signal at the
-    // decoding threshold in more than half.
-    static constexpr double ClearRatio = 8.0;
+    // The AFC moves only on decisions where the strongest bin, with the stronger one beside it,
+    // stands this far (in power) above the mean of the bins away from it, at this and the
+    // decision before. Noise alone gets there about once in ten thousand decisions, a signal
+    // from about -9 dB in 2500 Hz; below that the AFC holds, for its corrections from noisy
+    // decisions would cost more characters than a small offset does.
+    static constexpr double ClearRatio = 20.0;
     static constexpr double AfcGain = 0.125; // share of the measured offset corrected at once
     // Net count of clear tones heard just outside the sixteen bins, on the side away from the
     // first or last bin, that shows the channel sits one tone off the station's grid.
