@@ -33,7 +33,6 @@ CDemodulator* makeDemodulator(const QString& name, const ToolOptions& options) {
         delete demodulator;
         return nullptr;
     }
-    // The frequency given is the operator's tuning, the one the AFC keeps to.
     demodulator->tuneRxFrequency(options.freq);
     demodulator->setAfc(options.afc);
     demodulator->setSquelch(options.squelch);
