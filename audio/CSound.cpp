@@ -179,15 +179,19 @@ void CSound::waitUntilPlayed() {
 
 bool CSound::close_Device() {
     if (stream != nullptr) {
+        bool lost = captureLost;
         if (outputMode && started) {
             drainPlayback();
-            waitUntilPlayed();
+            // Blocks the drain could not play out: the device plays no more.
+            lost = ring->blocksQueued.load() > 0;
+            if (!lost)
+                waitUntilPlayed();
         }
-        if (captureLost) {
+        if (lost) {
             // Its device may never answer a stop or a close again: both go on elsewhere, with
             // the ring the callback may still write into until they return.
-            BlockRing* lost = ring.release();
-            AudioLibrary::closeLostStream(stream, [lost] { delete lost; });
+            BlockRing* orphan = ring.release();
+            AudioLibrary::closeLostStream(stream, [orphan] { delete orphan; });
             ring = newRing();
         } else {
             if (started)

@@ -3,6 +3,7 @@
 // from that monitor while the server goes away and comes back.
 #include "AudioLibrary.h"
 #include "CRxDisplay.h"
+#include "CTxBuffer.h"
 #include "DeviceVolume.h"
 #include "ModalCatcher.h"
 #include "MonitorRecorder.h"
@@ -184,5 +185,59 @@ TEST_F(SoundCardWindow, ALostServerEndsReceptionWithAReportAndRxWorksOnceItIsBac
         EXPECT_EQ(w.state(), STATUS_RECEIVING);
         EXPECT_EQ(w.message(), "Receiving BPSK");
         EXPECT_TRUE(QTest::qWaitFor([&] { return blocks >= 3; }, 15000));
+    }
+}
+
+TEST_F(SoundCardWindow, ALostServerEndsTransmissionWithAReportAndRxWorksOnceItIsBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> lose;
+        std::function<bool()> restore;
+    };
+    const Case cases[] = {
+        {"the server dies", [] { pulse->server->kill(); },
+         [] { return pulse->server->start(pulse->home->file("")); }},
+        {"the server stops answering", [] { pulse->server->freeze(true); },
+         [] {
+             pulse->server->freeze(false);
+             return true;
+         }},
+    };
+    const QString report = "Transmission stopped: the output device kestro_sink takes no audio";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.show();
+        selectInputDevice(pulse->monitor);
+        selectOutputDevice(pulse->sink);
+        // About half a minute of BPSK.
+        w.entry()->txBuffer()->insert(QString(150, 'e'), 150);
+        w.button()->click();
+        w.button()->click();
+        ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+        QTest::qWait(2000);
+        ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+
+        ModalCatcher catcher;
+        QElapsedTimer since;
+        c.lose();
+        since.start();
+        // The transmit report comes last, after the receive restart's own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return catcher.text() == report; }, 20000));
+        const qint64 noticed = since.elapsed();
+        std::printf("%s: noticed after %lld ms\n", c.name, static_cast<long long>(noticed));
+        EXPECT_LT(noticed, 8000);
+        EXPECT_EQ(catcher.caption(), "Kestro");
+        EXPECT_EQ(catcher.count(), 2);
+        EXPECT_EQ(w.state(), STATUS_IDLE);
+        EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
+        EXPECT_TRUE(w.message().startsWith("Ready - " + report + " - "))
+            << w.message().toStdString();
+
+        ASSERT_TRUE(c.restore()) << pulse->server->error().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !AudioLibrary::closingLostStream(); }, 90000));
+        w.button()->click();
+        EXPECT_EQ(w.state(), STATUS_RECEIVING);
+        EXPECT_EQ(w.message(), "Receiving BPSK");
     }
 }
