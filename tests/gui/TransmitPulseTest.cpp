@@ -42,6 +42,31 @@ int recordVolume(int device, int channel, bool input, float volume) {
     return VolumeResult::NoError;
 }
 
+// Ways the sound server goes away, and how it comes back.
+struct LostServer {
+    const char* name;
+    std::function<void()> lose;
+    std::function<bool()> restore;
+    bool closeWaits;     // a lost stream's close waits for the server
+    const char* refusal; // of an RX click while the server is lost
+};
+
+const std::vector<LostServer>& lostServers() {
+    static const std::vector<LostServer> ways = {
+        {"the server dies", [] { pulse->server->kill(); },
+         [] { return pulse->server->start(pulse->home->file("")); }, false, "Error opening stream"},
+        {"the server stops answering", [] { pulse->server->freeze(true); },
+         [] {
+             pulse->server->freeze(false);
+             return true;
+         },
+         true,
+         "A sound device that stopped answering is still being closed: try again once it "
+         "answers"},
+    };
+    return ways;
+}
+
 class SoundCardWindow : public testing::Test {
 protected:
     void SetUp() override {
@@ -113,27 +138,8 @@ TEST_F(SoundCardWindow, SettingsGiveTheSelectedDevicesTheirVolumes) {
 }
 
 TEST_F(SoundCardWindow, ALostServerEndsReceptionWithAReportAndRxWorksOnceItIsBack) {
-    struct Case {
-        const char* name;
-        std::function<void()> lose;
-        std::function<bool()> restore;
-        bool closeWaits;     // the lost stream's close waits for the server
-        const char* refusal; // of an RX click while the server is lost
-    };
-    const Case cases[] = {
-        {"the server dies", [] { pulse->server->kill(); },
-         [] { return pulse->server->start(pulse->home->file("")); }, false, "Error opening stream"},
-        {"the server stops answering", [] { pulse->server->freeze(true); },
-         [] {
-             pulse->server->freeze(false);
-             return true;
-         },
-         true,
-         "A sound device that stopped answering is still being closed: try again once it "
-         "answers"},
-    };
     const QString report = "Reception stopped: the input device kestro_monitor delivers no audio";
-    for (const Case& c : cases) {
+    for (const LostServer& c : lostServers()) {
         SCOPED_TRACE(c.name);
         Window w;
         w.show();
@@ -189,22 +195,8 @@ TEST_F(SoundCardWindow, ALostServerEndsReceptionWithAReportAndRxWorksOnceItIsBac
 }
 
 TEST_F(SoundCardWindow, ALostServerEndsTransmissionWithAReportAndRxWorksOnceItIsBack) {
-    struct Case {
-        const char* name;
-        std::function<void()> lose;
-        std::function<bool()> restore;
-    };
-    const Case cases[] = {
-        {"the server dies", [] { pulse->server->kill(); },
-         [] { return pulse->server->start(pulse->home->file("")); }},
-        {"the server stops answering", [] { pulse->server->freeze(true); },
-         [] {
-             pulse->server->freeze(false);
-             return true;
-         }},
-    };
     const QString report = "Transmission stopped: the output device kestro_sink takes no audio";
-    for (const Case& c : cases) {
+    for (const LostServer& c : lostServers()) {
         SCOPED_TRACE(c.name);
         Window w;
         w.show();
