@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 
 CRxDisplay::CRxDisplay(QWidget* parent, const char* name) : QFrame(parent) {
     setObjectName(QString::fromLatin1(name));
@@ -70,6 +71,14 @@ void CRxDisplay::languageChange() {
 
 void CRxDisplay::setColorList(std::vector<QColor>* colours) {
     Tabs->setColorList(colours);
+}
+
+QColor CRxDisplay::paneGround() const {
+    return FirstChannel->pane()->ground();
+}
+
+QColor CRxDisplay::labelGround() const {
+    return Tabs->labelGround();
 }
 
 bool CRxDisplay::isReceiving() const {
@@ -196,11 +205,11 @@ void CRxDisplay::addRxWindow(int frequency, Mode mode, QString heading) {
 void CRxDisplay::setRxFrequency(double frequency) {
     if (settings.ActiveChannel == nullptr)
         return;
-    const int whole = FrequencySelect::wholeHertz(frequency);
-    if (WritingBack)
-        settings.ActiveChannel->setRxFrequency(whole);
-    else
-        settings.ActiveChannel->tuneRxFrequency(whole);
+    // The tracked frequency coming back from the selector is left as the AFC has it: cut to
+    // whole hertz, a station on a whole frequency would be thrown a hertz low whenever the AFC
+    // dithered just below it.
+    if (!WritingBack)
+        settings.ActiveChannel->tuneRxFrequency(FrequencySelect::wholeHertz(frequency));
 }
 
 void CRxDisplay::setAFC(bool on) {
@@ -236,7 +245,9 @@ void CRxDisplay::calculateSizeofComponents() {
     RxFreq->setGeometry(u, a + b + v + c + v, L, c);
     SquelchBox->setGeometry(L + 2 * u, a, 10 * W / 100, H - 2 * a);
     const int t = L + 2 * u + 10 * W / 100 + u;
-    Tabs->setGeometry(t, a, W - t - u, 10 * H / 100);
+    // The labels need the tabs' own height where a tenth of the panel is less.
+    const int tabs = std::max(10 * H / 100, Tabs->sizeHint().height());
+    Tabs->setGeometry(t, a, W - t - u, tabs);
     if (settings.ActiveChannel != nullptr)
-        settings.ActiveChannel->setGeometry(t, a + 10 * H / 100, W - t - u, H - 10 * H / 100 - a);
+        settings.ActiveChannel->setGeometry(t, a + tabs, W - t - u, H - tabs - a);
 }

@@ -34,6 +34,9 @@ public:
     bool start_process_loop();
     void stop_process_loop();
     void setColorList(std::vector<QColor>* colours);
+    // What text in a channel's colour stands on: a pane's rows, a tab's label.
+    QColor paneGround() const;
+    QColor labelGround() const;
     // Ends every channel's recording, writing the rows still on screen.
     void stopRecordings();
     bool isReceiving() const;

@@ -76,6 +76,8 @@ protected slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void calculateSizeofComponents();
     // Opens the PTT device named in settings; a path that is no serial line is refused.
     void selectPTTDevice();
@@ -101,6 +103,10 @@ private:
     void abandonTransmission();
     void releaseTransmitter();
     void refillMacroPanel();
+    // The configured minimum, grown with the font.
+    void applyMinimumSize();
+    // Palette colours for the channels up to `count` that have none yet.
+    void addDefaultColors(std::size_t count);
 
     CRxDisplay* RxDisplay = nullptr;
     CTxDisplay* TxDisplay = nullptr;

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -160,6 +161,30 @@ TEST_F(Transmit, ButtonStatusAndMessageFollowIdleReceivingTransmitting) {
     w.button()->click();
     w.finish();
     EXPECT_EQ(w.state(), STATUS_RECEIVING);
+}
+
+TEST_F(Transmit, RangeBoxesHideAndShowWithTheSpectrumDisplay) {
+    Window w;
+    w.show();
+    QSpinBox* boxes[] = {w.findChild<QSpinBox*>("MinFreq"), w.findChild<QSpinBox*>("MaxFreq")};
+    ASSERT_NE(boxes[0], nullptr);
+    ASSERT_NE(boxes[1], nullptr);
+    auto shown = [&] {
+        return std::vector<bool>{w.spectrumShown(), boxes[0]->isVisible(), boxes[1]->isVisible()};
+    };
+    const std::vector<bool> all(3, true);
+    const std::vector<bool> none(3, false);
+    EXPECT_EQ(shown(), all);
+    w.button()->click();
+    EXPECT_EQ(shown(), all) << "receiving";
+    QTest::keyClicks(w.entry(), "range");
+    w.button()->click();
+    ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+    EXPECT_EQ(shown(), none) << "transmitting";
+    w.button()->click();
+    w.finish();
+    ASSERT_EQ(w.state(), STATUS_RECEIVING);
+    EXPECT_EQ(shown(), all) << "receiving again";
 }
 
 TEST_F(Transmit, AnRxClickOnAFullBufferWaitsForTheTicksToMakeRoom) {
