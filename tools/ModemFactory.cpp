@@ -33,7 +33,7 @@ CDemodulator* makeDemodulator(const QString& name, const ToolOptions& options) {
         delete demodulator;
         return nullptr;
     }
-    demodulator->setRxFrequency(options.freq);
+    demodulator->tuneRxFrequency(options.freq);
     demodulator->setAfc(options.afc);
     demodulator->setSquelch(options.squelch);
     demodulator->setThreshold(options.threshold);
