@@ -53,6 +53,10 @@ bool WaveInput::open_Device_read(QString* message) {
     const QString problem = WavFile::formatProblem(layout);
     if (!problem.isEmpty())
         return refuse(message, name + " " + problem + "\n");
+    // Samples of another rate would be taken at 11025/s and decode as junk.
+    const QString rateProblem = WavFile::rateProblem(layout);
+    if (!rateProblem.isEmpty())
+        return refuse(message, name + ": " + rateProblem + "\n");
     const off_t width = eightBit ? 1 : 2;
     dataStart = off_t(layout.dataStart);
     // A trailing odd byte of a 16-bit file is no sample.

@@ -21,7 +21,8 @@ void appendIfSet(QByteArray& record, const char* name, const QString& value) {
         appendField(record, name, value);
 }
 
-// A frequency typed as a plain number (decimal point or comma), in MHz.
+// A frequency typed as a plain number (decimal point or comma), in MHz: a number below 1000
+// is MHz, one from 1000 on kHz. The point is moved in the digits, so nothing is rounded.
 std::optional<QString> frequencyInMHz(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^(\\d+([.,]\\d*)?|[.,]\\d+)$"));
     const QString trimmed = text.trimmed();
@@ -29,7 +30,16 @@ std::optional<QString> frequencyInMHz(const QString& text) {
         return std::nullopt;
     QString value = trimmed;
     value.replace(QLatin1Char(','), QLatin1Char('.'));
-    return value;
+    const qsizetype point = value.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? value : value.left(point);
+    qsizetype first = 0; // leading zeros do not count
+    while (first + 1 < whole.size() && whole[first] == QLatin1Char('0'))
+        ++first;
+    const QString kHz = whole.mid(first);
+    if (kHz.size() < 4)
+        return value;
+    const QString fraction = point < 0 ? QString() : value.mid(point + 1);
+    return kHz.left(kHz.size() - 3) + QLatin1Char('.') + kHz.right(3) + fraction;
 }
 
 QString modeText(int mode) {

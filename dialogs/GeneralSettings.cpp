@@ -106,6 +106,12 @@ QStringList entries(const QString& dir, const QString& pattern) {
     return names;
 }
 
+// The row the operator (or the stored settings) selected in a list; null when none is.
+const QListWidgetItem* chosen(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
 } // namespace
 
 GeneralSettings::GeneralSettings(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl)
@@ -170,13 +176,21 @@ GeneralSettings::GeneralSettings(QWidget* parent, const char* name, bool modal, 
     connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Demomode, &QRadioButton::clicked, this, &GeneralSettings::selectDemomode);
     connect(Input, &QSpinBox::valueChanged, this, &GeneralSettings::setInputLevel);
-    connect(InputDeviceList, &QListWidget::currentRowChanged, this,
-            &GeneralSettings::SelectInputSource);
+    // The selection, not the current row: a list that gets the keyboard focus without a
+    // current row makes its first row current, and that is no choice of the operator's.
+    connect(InputDeviceList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (const QListWidgetItem* item = chosen(InputDeviceList))
+            SelectInputSource(InputDeviceList->row(item));
+    });
     connect(Output, &QSpinBox::valueChanged, this, &GeneralSettings::setOutputLevel);
-    connect(OutputDeviceList, &QListWidget::currentRowChanged, this,
-            &GeneralSettings::SelectOutputSource);
-    connect(AvailableDevices, &QListWidget::currentTextChanged, this,
-            &GeneralSettings::selectComPort);
+    connect(OutputDeviceList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (const QListWidgetItem* item = chosen(OutputDeviceList))
+            SelectOutputSource(OutputDeviceList->row(item));
+    });
+    connect(AvailableDevices, &QListWidget::itemSelectionChanged, this, [this] {
+        if (const QListWidgetItem* item = chosen(AvailableDevices))
+            selectComPort(item->text());
+    });
 
     setTabOrder(Callsign, Demomode);
     setTabOrder(Demomode, Text);
@@ -243,10 +257,15 @@ void GeneralSettings::init() {
     Fileformat->setVisible(Demomode->isChecked());
     SelectedDevice->setText(LocalSettings.PTTDevice);
 
-    // Filling the list must not replace the device shown in the line edit.
+    // Filling the list must not replace the device shown in the line edit. The stored device
+    // is the selected row; one that is gone stays in the line edit alone.
     {
         const QSignalBlocker quiet(AvailableDevices);
         AvailableDevices->addItems(serialDevices(deviceRoot));
+        const QList<QListWidgetItem*> stored =
+            AvailableDevices->findItems(LocalSettings.PTTDevice, Qt::MatchExactly);
+        if (!stored.isEmpty())
+            AvailableDevices->setCurrentItem(stored.first());
     }
 
     fillDeviceList(InputDeviceList, LocalSettings.NumberOfInputDevices,

@@ -5,6 +5,7 @@
 #include "SaturatingInt.h"
 #include "Varicode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -13,19 +14,50 @@ namespace {
 constexpr double TwoPi = 2.0 * M_PI;
 // Spectrum resolution: 5512.5 samples/s over a 2048-point transform, rounded.
 constexpr double HzPerBin = 2.69165;
+// Power values of the spectrum: entries 1 to 1023.
+constexpr int PowerSpectrumBins = 1024;
 // One symbol at 31.25 baud.
 constexpr double SymbolPeriod = 0.032;
 
+// The AFCs read the spectrum averaged over about four blocks (1.5 s): a station stays put,
+// while the spread of the noise in each bin shrinks to 0.38 of that of one block.
+constexpr double SpectrumSmoothing = 0.25;
+// Averaged so, the power of a bin of white noise is gamma distributed with shape 7, whose
+// median is 0.953 of its mean.
+constexpr double MedianOfMean = 0.953;
+
 // Wide AFC: 15 windows of 15 bins (40 Hz, both idle sidebands at +-15.6 Hz) whose centres
-// step from 7 bins below to 7 bins above bin k; the frequency moves 1 Hz per block only when
-// the strongest window is centred 3 or more bins (8 Hz) off.
+// step from 7 bins below to 7 bins above bin k; the strongest one tells whether a signal is
+// there. Both AFCs follow only a signal whose strongest window holds at least twice the noise
+// of a window (a PSK31 signal as strong as the noise in its 40 Hz, about -18 dB in 2500 Hz);
+// noise alone, averaged as above, stays far below that.
 constexpr int WideAfcWindows = 15;
 constexpr int WideAfcWindowBins = 15;
-constexpr int WideAfcLowestKept = 5;  // windows below: centre at least 3 bins under k
-constexpr int WideAfcHighestKept = 9; // windows above: centre at least 3 bins over k
+constexpr double SignalOverNoise = 2.0;
+// The wide AFC steps only on a signal whose centre it can measure: six times the noise of a
+// window (about -11 dB in 2500 Hz). Weaker signals are left to the fine AFC, since the noise
+// of the centre estimate would step the frequency off a station that is on it.
+constexpr double WideAfcOverNoise = 6.0;
+// The centre is the power-weighted mean of the bins above the noise within 14 bins (38 Hz)
+// of the receive frequency: all of a signal a few hertz off, and enough of one further off to
+// tell on which side it lies.
+constexpr int CentreReachBins = 14;
+// A signal centred closer than this is left to the fine AFC, which for QPSK pulls in only up
+// to an eighth of a turn per symbol (3.9 Hz).
+constexpr double WideAfcDeadZoneHz = 2.5;
+// Only an offset that lasts is followed: the data make a PSK31 spectrum lopsided for a block
+// or two, QPSK's runs of quarter turns most of all.
+constexpr int WideAfcLastingBlocks = 3;
 constexpr double WideAfcStepHz = 1.0;
-// Scales every window sum alike, so it does not change which window is strongest.
-constexpr double WideAfcBinScale = 7.0;
+
+// The fine AFC moves the frequency at the end of a block by half the block's mean correction:
+// it still pulls in the few hertz the wide AFC leaves within seconds, while its wander on a
+// weak signal, which costs characters near the threshold, is halved.
+constexpr double FineAfcGain = 0.5;
+// On a signal too weak for the wide AFC the fine loop runs at an eighth of its gain: such a
+// station is followed over about a minute, and the loop's wander on the noise no longer
+// costs characters near the threshold.
+constexpr double WeakSignalLoopScale = 0.125;
 
 // AGC on the frequency filter's magnitude: rising weight 0.004 (time constant 250 decimated
 // samples, 0.41 s, 13 symbols), falling weight 0.001 (1000 samples, 1.6 s, 51 symbols).
@@ -78,7 +110,8 @@ bool CPskDemodulator::Init(double rate, int blockSize) {
     BitDelayLine = allocateZeroed<Complex>(BitTaps);
     DecodeTable = allocateZeroed<unsigned char>(DecodeTableSize);
     PhasePoints = allocateZeroed<std::complex<float>>(MaxPhasePoints);
-    if (!DelayLine1 || !DelayLine2 || !BitDelayLine || !DecodeTable || !PhasePoints)
+    AfcSpectrum = allocateZeroed<double>(PowerSpectrumBins);
+    if (!DelayLine1 || !DelayLine2 || !BitDelayLine || !DecodeTable || !PhasePoints || !AfcSpectrum)
         return false;
 
     for (int c = 0; c < 256; ++c) {
@@ -101,6 +134,8 @@ bool CPskDemodulator::Init(double rate, int blockSize) {
     SquelchValue = 0.78;
     SquelchLatch = false;
     WideAfcMoved = false;
+    SignalPresent = StrongSignal = false;
+    WideAfcRun = 0;
     SampleCounter = 0;
     SyncTimeStep = static_cast<float>(9.0 / SampleRate);
     SyncTime = 0.0f;
@@ -118,12 +153,19 @@ bool CPskDemodulator::Init(double rate, int blockSize) {
 }
 
 void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
-    if (AFC && AFCWide)
-        WideAfc(spectrum);
-    else
-        WideAfcMoved = false;
+    for (int b = 1; b < PowerSpectrumBins; ++b)
+        AfcSpectrum[b] += SpectrumSmoothing * (spectrum[b] - AfcSpectrum[b]);
+    WideAfcMoved = false;
+    SignalPresent = StrongSignal = false;
+    if (AFC)
+        WideAfc();
+    // On noise alone the phase error is random: the fine AFC would wander with it.
+    const bool fine = AFC && SignalPresent && !WideAfcMoved;
+    if (!fine)
+        FreqFilterOutput = FreqFilterIn1 = FreqFilterIn2 = 0.0;
+    const double loopScale = StrongSignal ? 1.0 : WeakSignalLoopScale;
 
-    double e = (!AFC || WideAfcMoved) ? 0.0 : AfcCorrection;
+    double e = fine ? AfcCorrection : 0.0;
     if (RxFrequency != NcoFrequency) {
         NcoFrequency = RxFrequency;
         NcoIncrement = TwoPi * RxFrequency / SampleRate;
@@ -131,6 +173,7 @@ void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
     }
 
     int points = 0;
+    double correctionSum = 0.0;
     for (int n = 0; n < BlockSize; ++n) {
         const double v = samples[n];
         NcoPhase += NcoIncrement + e;
@@ -160,40 +203,78 @@ void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
         } else {
             IMD = 0.0f;
         }
-        e = (AFC && !WideAfcMoved) ? CalcFreqError() : 0.0;
+        e = fine ? loopScale * CalcFreqError() : 0.0;
+        correctionSum += e;
     }
 
     AfcCorrection = e;
     SampleCounter %= 9;
-    if (AFC) {
-        RxFrequency += e * SampleRate / TwoPi;
-        ClampRxFrequency();
+    if (AFC && points > 0) {
+        // The block's mean correction: the last one alone carries the noise of five symbols.
+        RxFrequency += FineAfcGain * correctionSum / points * SampleRate / TwoPi;
+        ClampToCaptureRange();
     }
 }
 
-void CPskDemodulator::WideAfc(const double* spectrum) {
+void CPskDemodulator::WideAfc() {
+    const double* spectrum = AfcSpectrum.get();
     const int k = static_cast<int>(RxFrequency / HzPerBin);
     double best = 0.0;
-    int index = 0;
     for (int w = 0; w < WideAfcWindows; ++w) {
         double sum = 0.0;
         for (int b = k - (WideAfcWindowBins - 1) + w; b <= k + w; ++b)
-            sum += spectrum[b] / WideAfcBinScale;
-        if (sum > best) {
-            best = sum;
-            index = w;
-        }
+            sum += spectrum[b];
+        best = std::max(best, sum);
     }
-    WideAfcMoved = index < WideAfcLowestKept || index > WideAfcHighestKept;
-    if (index < WideAfcLowestKept)
-        RxFrequency -= WideAfcStepHz;
-    else if (index > WideAfcHighestKept)
+    const double noise = NoiseFloor(k);
+    SignalPresent = best > SignalOverNoise * WideAfcWindowBins * noise;
+    StrongSignal = best > WideAfcOverNoise * WideAfcWindowBins * noise;
+    if (!AFCWide || !StrongSignal) {
+        WideAfcRun = 0;
+        return;
+    }
+    const int centre = static_cast<int>(std::lround(RxFrequency / HzPerBin));
+    double power = 0.0;
+    double moment = 0.0;
+    for (int b = centre - CentreReachBins; b <= centre + CentreReachBins; ++b) {
+        power += spectrum[b] - noise;
+        moment += (spectrum[b] - noise) * b;
+    }
+    const double offset = power > 0.0 ? moment / power * HzPerBin - RxFrequency : 0.0;
+    if (offset > WideAfcDeadZoneHz)
+        WideAfcRun = std::max(WideAfcRun, 0) + 1;
+    else if (offset < -WideAfcDeadZoneHz)
+        WideAfcRun = std::min(WideAfcRun, 0) - 1;
+    else
+        WideAfcRun = 0;
+    const double was = RxFrequency;
+    if (WideAfcRun >= WideAfcLastingBlocks)
         RxFrequency += WideAfcStepHz;
-    ClampRxFrequency();
+    else if (WideAfcRun <= -WideAfcLastingBlocks)
+        RxFrequency -= WideAfcStepHz;
+    ClampToCaptureRange();
+    WideAfcMoved = RxFrequency != was;
+}
+
+double CPskDemodulator::NoiseFloor(int k) {
+    // Mean noise power of one bin of the averaged spectrum. The median over 300 Hz hardly
+    // notices the channel's own signal or a neighbour.
+    const int low = std::max(1, k - NoiseReachBins);
+    const int high = std::min(PowerSpectrumBins - 1, k + NoiseReachBins);
+    const int n = high - low + 1;
+    std::copy(AfcSpectrum.get() + low, AfcSpectrum.get() + high + 1, NoiseBins);
+    std::nth_element(NoiseBins, NoiseBins + n / 2, NoiseBins + n);
+    return NoiseBins[n / 2] / MedianOfMean;
 }
 
 void CPskDemodulator::setRxFrequency(double frequency) {
     RxFrequency = frequency;
+    ClampRxFrequency();
+}
+
+void CPskDemodulator::ClampToCaptureRange() {
+    RxFrequency =
+        std::clamp(RxFrequency, TunedFrequency - CaptureRangeHz, TunedFrequency + CaptureRangeHz);
     ClampRxFrequency();
 }
 

@@ -21,6 +21,12 @@ public:
     // AFC keeps the receive frequency where the spectrum bins it reads exist.
     static constexpr double MinRxFrequency = 55.0;
     static constexpr double MaxRxFrequency = 2700.0;
+    // The AFC follows a station at most this far from TunedFrequency: enough for a click on
+    // either idle line (15.6 Hz from the carrier) plus a transmitter's drift, and well short of
+    // a neighbour a signal width (about 60 Hz) away, so a quiet channel cannot be drawn off.
+    static constexpr double CaptureRangeHz = 25.0;
+    // Bins either side of the receive frequency whose median gives the noise floor (150 Hz).
+    static constexpr int NoiseReachBins = 56;
 
     CPskDemodulator();
     ~CPskDemodulator() override;
@@ -63,20 +69,25 @@ protected:
     double SquelchValue = 0.78; // signal quality, about 0 (noise) to 100 (clean)
     bool SquelchLatch = false;  // held open by a steady carrier, closed by long idle
     bool WideAfcMoved = false;  // the wide AFC moved RxFrequency in this block
+    bool SignalPresent = false; // a signal stands above the noise in the AFC's search window
+    bool StrongSignal = false;  // and strong enough for the wide AFC to measure its centre
 
 private:
-    void WideAfc(const double* spectrum);
+    void WideAfc();
+    double NoiseFloor(int k);
     void CalcBitFilter(Complex z);
     double CalcAGC(Complex z);
     bool SymbSync(Complex z);
     double CalcFreqError();
     void calcIMD(const double* spectrum);
     void ClampRxFrequency();
+    void ClampToCaptureRange();
 
     // Derived value.
     float SyncTimeStep = 0.0f; // s per decimated sample, 9/SampleRate
 
     // Running state.
+    int WideAfcRun = 0;                 // blocks the signal has been off centre, + above, - below
     int SampleCounter = 0;              // input samples modulo 9: phase of the two decimations by 3
     float SyncTime = 0.0f;              // s since the current symbol period began, 0..0.032
     float SyncEnergy[SyncBuckets] = {}; // smoothed bit-filter energy per position in a period
@@ -89,8 +100,9 @@ private:
     Complex FreqFilterOut; // latest filter outputs, divided by the AGC level
     Complex BitFilterOut;
     std::unique_ptr<std::complex<float>[]> PhasePoints; // symbol vectors of the latest block
-    double AgcAverage = 0.0;       // smoothed |FreqFilterOut| before division, >= 0
-    int StrobeBucket = 0;          // position in the period where symbols are taken, 0..19
+    std::unique_ptr<double[]> AfcSpectrum; // power spectrum averaged over blocks, for the AFCs
+    double AgcAverage = 0.0;               // smoothed |FreqFilterOut| before division, >= 0
+    int StrobeBucket = 0;                  // position in the period where symbols are taken, 0..19
     int PeakBucket = 5;            // strongest SyncEnergy position at the last period end, 0..19
     int SyncBucket = 0;            // current position in the period, 0..19
     bool StrobeCarried = false;    // the period ended before StrobeBucket: the next sample strobes
@@ -98,6 +110,7 @@ private:
     double FreqFilterOutput = 0.0; // fine-AFC loop filter: output, rad per input sample,
     double FreqFilterIn1 = 0.0;    // and its two previous inputs
     double FreqFilterIn2 = 0.0;
+    double NoiseBins[2 * NoiseReachBins + 1] = {}; // scratch of NoiseFloor's median
 };
 
 #endif

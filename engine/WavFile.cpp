@@ -1,5 +1,6 @@
 #include "WavFile.h"
 
+#include "ModemCatalog.h"
 #include "WavWriter.h"
 
 #include <QByteArray>
@@ -85,6 +86,14 @@ QString WavFile::formatProblem(const Layout& layout) {
         return QString("has %1-bit samples, only 8-bit and 16-bit are read")
             .arg(layout.bitsPerSample);
     return QString();
+}
+
+QString WavFile::rateProblem(const Layout& layout) {
+    if (layout.sampleRate == ModemCatalog::SampleRate)
+        return QString();
+    return QString("%1 samples per second, only %2 is decoded")
+        .arg(layout.sampleRate)
+        .arg(ModemCatalog::SampleRate);
 }
 
 bool WavFile::write(const QString& path, const std::vector<double>& samples, QString* error) {

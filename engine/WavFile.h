@@ -43,6 +43,11 @@ Fault walk(const ReadAt& readAt, qint64 fileSize, Layout* layout);
 // sentence after the file's name ("has 2 channels, ..."); empty when they can.
 QString formatProblem(const Layout& layout);
 
+// Why samples at this rate cannot be decoded (only ModemCatalog::SampleRate can), as text
+// after the file's name and a colon ("48000 samples per second, only 11025 is decoded");
+// empty when they can.
+QString rateProblem(const Layout& layout);
+
 // One sample, 8-bit unsigned or 16-bit signed little-endian, scaled to about -1..1.
 inline double sample(const unsigned char* bytes, bool eightBit) {
     if (eightBit)

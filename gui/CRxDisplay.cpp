@@ -184,11 +184,11 @@ void CRxDisplay::addRxWindow(int frequency, Mode mode, QString heading) {
 void CRxDisplay::setRxFrequency(double frequency) {
     if (settings.ActiveChannel == nullptr)
         return;
-    const int whole = FrequencySelect::wholeHertz(frequency);
-    if (WritingBack)
-        settings.ActiveChannel->setRxFrequency(whole);
-    else
-        settings.ActiveChannel->tuneRxFrequency(whole);
+    // The tracked frequency coming back from the selector is left as the AFC has it: cut to
+    // whole hertz, a station on a whole frequency would be thrown a hertz low whenever the AFC
+    // dithered just below it.
+    if (!WritingBack)
+        settings.ActiveChannel->tuneRxFrequency(FrequencySelect::wholeHertz(frequency));
 }
 
 void CRxDisplay::setAFC(bool on) {

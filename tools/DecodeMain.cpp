@@ -1,5 +1,4 @@
 #include "CDemodulator.h"
-#include "ModemCatalog.h"
 #include "ModemFactory.h"
 #include "ReceiveLoop.h"
 #include "RecordingReader.h"
@@ -23,14 +22,9 @@ int main(int argc, char** argv) {
 
     QString error;
     RecordingReader recording;
+    // A recording of another sample rate is refused here, by the demo source.
     if (!recording.open(options.files.first(), &error))
         return toolError(Program, error);
-    const int rate = recording.sampleRate();
-    if (rate != ModemCatalog::SampleRate)
-        return toolError(Program, QString("%1: %2 samples per second, only %3 is decoded")
-                                      .arg(options.files.first())
-                                      .arg(rate)
-                                      .arg(ModemCatalog::SampleRate));
 
     std::unique_ptr<CDemodulator> demodulator(makeDemodulator(options.mode, options));
     if (!demodulator)

@@ -1,10 +1,11 @@
 // Prints the records of an ADIF file, as read by adif-parser-ts, as JSON.
+// Usage: node read-adif.js PARSER_DIR FILE (PARSER_DIR: the adif-parser-ts package).
 // Field lengths in the file count UTF-8 bytes, so the file is handed to the parser one byte
 // per character and every value is decoded from UTF-8 afterwards.
 const fs = require('fs');
-const { AdifParser } = require('adif-parser-ts');
+const { AdifParser } = require(process.argv[2]);
 
-const bytes = fs.readFileSync(process.argv[2]).toString('latin1');
+const bytes = fs.readFileSync(process.argv[3]).toString('latin1');
 const parsed = AdifParser.parseAdi(bytes);
 const records = (parsed.records || []).map((record) =>
   Object.fromEntries(

@@ -186,18 +186,26 @@ TEST(SoundRing, BlocksCrossingThreadsArriveWholeAndInOrder) {
     CSound sound(-1);
     readyForCapture(sound);
     constexpr int Periods = 20000;
-    std::thread audio([&sound] {
+    std::atomic<bool> finished{false};
+    std::thread audio([&sound, &finished] {
         std::vector<float> frames(2 * N);
         for (int p = 1; p <= Periods; ++p) {
+            // On a loaded machine the reader may not run for a while; a full ring waits a
+            // little for it so that blocks keep crossing instead of all being dropped.
+            for (int wait = 0; wait < 1000 && sound.blockRing()->blocksQueued == 3; ++wait)
+                std::this_thread::yield();
             std::fill(frames.begin(), frames.end(), static_cast<float>(p));
             CSound::inputCallback(frames.data(), nullptr, N, nullptr, 0, sound.blockRing());
         }
+        finished = true;
     });
     std::vector<double> block(N);
     double last = 0;
     int blocks = 0;
     bool torn = false;
     for (int spins = 0; spins < 50000000 && last < Periods && !torn; ++spins) {
+        if (finished && sound.blockRing()->blocksQueued == 0)
+            break;
         if (sound.getSamples(block.data(), N) == 0)
             continue;
         ++blocks;

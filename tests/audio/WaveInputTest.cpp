@@ -104,14 +104,33 @@ TEST(WaveDemo, SoxSixteenBitSamplesReadAsValueOver32767) {
     EXPECT_TRUE(input.close_Device());
 }
 
-TEST(WaveDemo, HeaderRateWithTheTopByteSetReadsAsALargePositiveRate) {
+TEST(WaveDemo, FileOfAnotherSampleRateIsRefusedNamingFileAndRate) {
     TempHome home;
-    QByteArray bytes = wav16({1, 2, 3});
-    bytes[27] = '\x80'; // 0x80002B11 samples per second
-    writeFile(home.file("fast.wav"), bytes);
-    WaveInput input(-1);
-    ASSERT_TRUE(openDemo(input, home.file("fast.wav")).ok);
-    EXPECT_GT(input.headerRate(), 11025);
+    const struct {
+        const char* name;
+        quint32 rate; // as the header holds it
+        const char* shown;
+    } cases[] = {
+        {"48k.wav", 48000, "48000"},
+        {"zero.wav", 0, "0"},
+        {"top.wav", 0x7fffffff, "2147483647"},
+        {"topbit.wav", 0x80002b11, "2147483647"}, // more than an int holds
+        {"near.wav", 11024, "11024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = wav16({1, 2, 3});
+        for (int i = 0; i < 4; ++i)
+            bytes[24 + i] = static_cast<char>((c.rate >> (8 * i)) & 0xff);
+        writeFile(home.file(c.name), bytes);
+        WaveInput input(-1);
+        const OpenResult r = openDemo(input, home.file(c.name));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message.toStdString(), home.file(c.name).toStdString() + ": " + c.shown +
+                                               " samples per second, only 11025 is decoded\n");
+        double sample = 9.0;
+        EXPECT_EQ(input.getSamples(&sample, 1), 0);
+    }
 }
 
 TEST(WaveDemo, SoxEightBitUnsignedSamplesReadAroundOneTwentyEight) {

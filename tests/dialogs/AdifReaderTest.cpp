@@ -23,12 +23,38 @@ namespace {
 
 using Record = std::map<QString, QString>;
 
+// The parser's package directory; KESTRO_ADIF_PARSER points elsewhere (a test of the skip).
+QString parserDir() {
+    const QString dir = qEnvironmentVariable("KESTRO_ADIF_PARSER");
+    return dir.isEmpty() ? QStringLiteral(KESTRO_ADIF_READER "/node_modules/adif-parser-ts") : dir;
+}
+
+// Why node cannot load the parser; empty when it can.
+QString parserProblem() {
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty())
+        return QStringLiteral("node is not installed");
+    QProcess probe;
+    probe.start(node,
+                {QStringLiteral("-e"), QStringLiteral("require(process.argv[1])"), parserDir()});
+    if (!probe.waitForFinished(30000))
+        return QStringLiteral("node did not start or did not finish: ") + probe.errorString();
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+        const QStringList lines =
+            QString::fromLocal8Bit(probe.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        const QStringList errors = lines.filter(QStringLiteral("Error"));
+        return QStringLiteral("node cannot load ") + parserDir() + ": " +
+               (errors.isEmpty() ? lines.value(0) : errors.first()).trimmed();
+    }
+    return QString();
+}
+
 // The records of an ADIF file as the independent parser reads them.
 std::vector<Record> readWithParser(const QString& file) {
     const QString reader = QStringLiteral(KESTRO_ADIF_READER);
     QProcess node;
     node.start(QStandardPaths::findExecutable(QStringLiteral("node")),
-               {reader + QStringLiteral("/read-adif.js"), file});
+               {reader + QStringLiteral("/read-adif.js"), parserDir(), file});
     EXPECT_TRUE(node.waitForFinished(30000));
     EXPECT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
     const QJsonObject parsed = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
@@ -54,11 +80,11 @@ void type(QLineEdit* edit, const QString& text) {
 } // namespace
 
 TEST(AdifReader, ReadsBackEveryFieldOfTheWrittenLogNonAsciiIncluded) {
-    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
-        GTEST_SKIP() << "node is not installed (scripts/install-deps.sh installs it): the log "
-                        "is not read back by an independent ADIF parser";
-    ASSERT_TRUE(QDir(QStringLiteral(KESTRO_ADIF_READER "/node_modules/adif-parser-ts")).exists())
-        << "adif-parser-ts is missing: run scripts/install-deps.sh";
+    if (const QString problem = parserProblem(); !problem.isEmpty())
+        GTEST_SKIP() << problem.toStdString()
+                     << "; the log is not read back by an independent ADIF parser. Install it "
+                        "with: cd " KESTRO_ADIF_READER " && npm ci (or scripts/install-deps.sh, "
+                        "which also installs node)";
 
     TempHome home;
     settings = Parameter();
@@ -76,6 +102,7 @@ TEST(AdifReader, ReadsBackEveryFieldOfTheWrittenLogNonAsciiIncluded) {
         {"DL1ABC", "Jürgen", "Zürich", "JN47", "14.070", "599", "579", "9:05"},
         {"SP9XYZ", "Łukasz", "Kraków", "", "20m", "", "", ""},
         {"JA1ABC", "ひろし", "東京", "PM95", "", "", "", "23:59"},
+        {"OK1XYZ", "", "", "", "144174", "", "", ""},
     };
     const std::vector<Record> expected = {
         {{"call", "DL1ABC"},
@@ -98,6 +125,7 @@ TEST(AdifReader, ReadsBackEveryFieldOfTheWrittenLogNonAsciiIncluded) {
          {"gridsquare", "PM95"},
          {"qso_date", "20260304"},
          {"time_on", "2359"}},
+        {{"call", "OK1XYZ"}, {"operator", "DK2XY"}, {"freq", "144.174"}, {"qso_date", "20260304"}},
     };
     FocusLineEdit* const edits[] = {form.RemoteCallsign, form.OPName, form.QTHName, form.Loc,
                                     form.QSOFrequency,   form.HisRST, form.MineRST, form.QSOTime};

@@ -183,3 +183,27 @@ TEST_F(ContactForm, InitShowsTheSharedContact) {
     EXPECT_EQ(Form->QSOTime->text(), "7:15");
     EXPECT_EQ(Form->OPName->text(), "");
 }
+
+TEST_F(ContactForm, FrequencyBelowAThousandIsMHzAndFromAThousandOnKHz) {
+    FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(12, 0)));
+    const struct {
+        const char* typed;
+        const char* field;
+    } cases[] = {
+        {"14070", "<FREQ:6>14.070"},        {"144174", "<FREQ:7>144.174"},
+        {"7.035", "<FREQ:5>7.035"},         {"999.9", "<FREQ:5>999.9"},
+        {"1000", "<FREQ:5>1.000"},          {"3573,5", "<FREQ:6>3.5735"},
+        {" 7074 ", "<FREQ:5>7.074"},        {"01000", "<FREQ:5>1.000"},
+        {"10489550", "<FREQ:9>10489.550"},  {"432", "<FREQ:3>432"},
+        {"14.070.1", "<BAND:8>14.070.1"},   {"20m", "<BAND:3>20m"},
+        {"14070 kHz", "<BAND:9>14070 kHz"},
+    };
+    QByteArray expected;
+    for (const auto& c : cases) {
+        type(Form->RemoteCallsign, QStringLiteral("G3X"));
+        type(Form->QSOFrequency, QString::fromUtf8(c.typed));
+        save();
+        expected += "<CALL:3>G3X" + QByteArray(c.field) + "<QSO_DATE:8:d>20260304<eor>\n";
+    }
+    EXPECT_EQ(log().toStdString(), expected.toStdString());
+}

@@ -1,6 +1,7 @@
 #include "GeneralSettings.h"
 #include "FakeDeviceList.h"
 #include "Parameter.h"
+#include "QStringPrinter.h"
 #include "TempHome.h"
 #include "TypeText.h"
 #include "WidgetDriving.h"
@@ -260,4 +261,77 @@ TEST_F(GeneralSettingsTest, EditsCarryOnlyTheFieldsTheDialogShows) {
     EXPECT_EQ(settings.QsoFile, "other.adif");
     EXPECT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
     EXPECT_EQ(settings.NumberOfRxChannels, 2);
+}
+
+TEST_F(GeneralSettingsTest, TabbingThroughTheDeviceListsKeepsTheStoredDevices) {
+    makeDevices({"ttyUSB0", "ttyUSB1"});
+    const QString usb0 = Home.path() + "/dev/ttyUSB0";
+    const QString usb1 = Home.path() + "/dev/ttyUSB1";
+    enum List { Ptt, In, Out };
+    struct Case {
+        const char* what;
+        List list;
+        QString ptt;
+        int input;
+        int output;
+        int currentRow;   // of the list when the dialog opens
+        QString pttAfter; // after the operator's own choice on the list
+        int deviceAfter;  // likewise for a sound list
+    };
+    const Case cases[] = {
+        {"PTT device present", Ptt, usb0, -1, -1, 1, usb1, -1},
+        {"PTT device gone", Ptt, "/dev/ttyUSB0", -1, -1, -1, "None", -1},
+        {"PTT None", Ptt, "None", -1, -1, 0, usb0, -1},
+        {"input device", In, "/dev/ttyUSB0", 1, -1, 1, QString(), 0},
+        {"no input device chosen", In, "/dev/ttyUSB0", -1, 1, -1, QString(), 0},
+        {"output device", Out, "/dev/ttyUSB0", -1, 0, 0, QString(), 1},
+        {"no output device chosen", Out, "/dev/ttyUSB0", 1, -1, -1, QString(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        withDevices(c.input, c.output);
+        settings.DemoMode = false;
+        settings.PTTDevice = c.ptt;
+        GeneralSettings dialog;
+        QListWidget* const lists[] = {dialog.AvailableDevices, dialog.InputDeviceList,
+                                      dialog.OutputDeviceList};
+        QListWidget* const list = lists[c.list];
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(list->currentRow(), c.currentRow);
+
+        dialog.Callsign->setFocus();
+        int tabs = 0;
+        while (QApplication::focusWidget() != list && tabs < 30) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ++tabs;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), list) << "no Tab reaches the list";
+        EXPECT_EQ(dialog.SelectedDevice->text(), c.ptt) << "at Tab " << tabs;
+        // On through the rest of the dialog, then OK.
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::mouseClick(dialog.buttonOk, Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        const Parameter kept = dialog.getSettings();
+        EXPECT_EQ(kept.PTTDevice, c.ptt);
+        EXPECT_EQ(kept.InputDevice, c.input);
+        EXPECT_EQ(kept.OutputDevice, c.output);
+
+        // The operator's own choice still counts: a key from the stored row, or a click on
+        // the first row, which the Tab made current without choosing it.
+        dialog.show();
+        if (c.currentRow >= 0) {
+            list->setFocus();
+            QTest::keyClick(list, c.list == In ? Qt::Key_Up : Qt::Key_Down);
+        } else {
+            clickRow(list, 0);
+        }
+        const Parameter chosen = dialog.getSettings();
+        if (c.list == Ptt)
+            EXPECT_EQ(chosen.PTTDevice, c.pttAfter);
+        else
+            EXPECT_EQ(c.list == In ? chosen.InputDevice : chosen.OutputDevice, c.deviceAfter);
+    }
 }

@@ -1,6 +1,7 @@
 #include "DecimatingFilter.h"
 #include "PskProbes.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -129,7 +130,7 @@ TEST(QpskDemodulator, SteadyPhaseRaisesSquelchFromBelowZeroTowards100) {
     EXPECT_GT(demodulator.squelchValue(), 99.5);
 }
 
-TEST(PskReceiveChain, SilenceWithAfcStaysInRangeAndEmitsNothing) {
+TEST(PskReceiveChain, SilenceWithAfcHoldsTheFrequencyAndEmitsNothing) {
     for (bool qpsk : {false, true}) {
         std::unique_ptr<CPskDemodulator> demodulator;
         if (qpsk)
@@ -137,51 +138,75 @@ TEST(PskReceiveChain, SilenceWithAfcStaysInRangeAndEmitsNothing) {
         else
             demodulator = std::make_unique<BPskDemodulator>();
         ASSERT_TRUE(demodulator->Init(5512.5, 2048));
-        demodulator->setRxFrequency(1000.0);
+        demodulator->tuneRxFrequency(1000.0);
         demodulator->setSquelch(false);
         int emitted = 0;
         QObject::connect(demodulator.get(), &CDemodulator::newSymbol,
                          [&emitted](char) { ++emitted; });
         std::vector<double> block = zeros(2048);
         std::vector<double> spectrum = zeros(2048);
-        double lowest = 1e9;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 3000; ++i)
             demodulator->ProcessInput(block.data(), spectrum.data());
-            lowest = std::min(lowest, demodulator->getRxFrequency());
-        }
         EXPECT_EQ(emitted, 0) << (qpsk ? "QPSK" : "BPSK");
-        EXPECT_GE(lowest, CPskDemodulator::MinRxFrequency);
-        EXPECT_EQ(demodulator->getRxFrequency(), CPskDemodulator::MinRxFrequency);
+        EXPECT_EQ(demodulator->getRxFrequency(), 1000.0);
         EXPECT_FALSE(std::isnan(demodulator->getIMD()));
     }
 }
 
-TEST(PskReceiveChain, WideAfcOnAZeroSpectrumStepsDownOneHertzAndAfcOffHolds) {
+// A spectrum with nothing in it gives the wide AFC nothing to follow.
+TEST(PskReceiveChain, WideAfcOnAZeroSpectrumHoldsTheFrequency) {
     BPskDemodulator demodulator;
     ASSERT_TRUE(demodulator.Init(5512.5, 2048));
-    demodulator.setRxFrequency(1200.0);
+    demodulator.tuneRxFrequency(1200.0);
     std::vector<double> block = zeros(2048);
     std::vector<double> spectrum = zeros(2048);
-    demodulator.ProcessInput(block.data(), spectrum.data());
-    EXPECT_EQ(demodulator.getRxFrequency(), 1199.0);
-    demodulator.setAfc(false);
     for (int i = 0; i < 10; ++i)
         demodulator.ProcessInput(block.data(), spectrum.data());
-    EXPECT_EQ(demodulator.getRxFrequency(), 1199.0);
+    EXPECT_EQ(demodulator.getRxFrequency(), 1200.0);
+}
+
+// Power standing above the receive frequency: a block of bins from `from` Hz, 40 Hz wide, on a
+// floor of weak noise-like power.
+std::vector<double> spectrumWithPowerFrom(double from) {
+    std::vector<double> spectrum(2048, 0.01);
+    const int first = int(from / 2.69165);
+    for (int k = first; k < first + 15; ++k)
+        spectrum[size_t(k)] = 1.0;
+    return spectrum;
 }
 
 TEST(PskReceiveChain, WideAfcNearTheUpperLimitIsClamped) {
     BPskDemodulator demodulator;
     ASSERT_TRUE(demodulator.Init(5512.5, 2048));
-    demodulator.setRxFrequency(2699.5);
+    demodulator.tuneRxFrequency(2699.5);
     std::vector<double> block = zeros(2048);
-    // Power above the receive frequency pulls the wide AFC upwards.
-    std::vector<double> spectrum = zeros(2048);
-    for (int k = 1005; k < 1020; ++k)
-        spectrum[k] = 1.0;
-    for (int i = 0; i < 5; ++i)
+    std::vector<double> spectrum = spectrumWithPowerFrom(2705.0);
+    for (int i = 0; i < 10; ++i)
         demodulator.ProcessInput(block.data(), spectrum.data());
     EXPECT_EQ(demodulator.getRxFrequency(), CPskDemodulator::MaxRxFrequency);
+}
+
+// A strong signal just beyond the capture range draws the channel to its edge and no further;
+// with AFC off nothing moves it at all. Tuning again anchors the range at the new frequency.
+TEST(PskReceiveChain, WideAfcFollowsASignalOnlyWithinTheCaptureRange) {
+    std::vector<double> block = zeros(2048);
+    std::vector<double> spectrum = spectrumWithPowerFrom(1030.0);
+    for (bool afc : {true, false}) {
+        QPskDemodulator demodulator;
+        ASSERT_TRUE(demodulator.Init(5512.5, 2048));
+        demodulator.tuneRxFrequency(1000.0);
+        demodulator.setAfc(afc);
+        double highest = 0.0;
+        for (int i = 0; i < 100; ++i) {
+            demodulator.ProcessInput(block.data(), spectrum.data());
+            highest = std::max(highest, demodulator.getRxFrequency());
+        }
+        EXPECT_EQ(highest, afc ? 1000.0 + CPskDemodulator::CaptureRangeHz : 1000.0) << afc;
+        EXPECT_EQ(demodulator.getTunedFrequency(), 1000.0);
+        demodulator.tuneRxFrequency(1040.0);
+        EXPECT_EQ(demodulator.getTunedFrequency(), 1040.0);
+        EXPECT_EQ(demodulator.getRxFrequency(), 1040.0);
+    }
 }
 
 TEST(PskReceiveChain, ReceiveFrequencyIsKeptWhereTheSpectrumReachesIt) {

@@ -1,3 +1,5 @@
+#include "CDemodulator.h"
+#include "CLedButton.h"
 #include "CRecording.h"
 #include "CRxChannel.h"
 #include "CRxDisplay.h"
@@ -12,6 +14,7 @@
 #include "SpectrumScale.h"
 #include "TempHome.h"
 #include "WavFile.h"
+#include "WhiteNoise.h"
 #include "WidgetDriving.h"
 
 #include <QAction>
@@ -26,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,9 +192,37 @@ TEST_F(Reception, AfcPullsTheChannelOntoAnOffsetSignalAndTheSelectorFollows) {
     EXPECT_NEAR(settings.ActiveChannel->getRxFrequency(), 1004.0, 1.5);
     EXPECT_EQ(display(w)->RxFreq->FrequencyBox->value(),
               int(settings.ActiveChannel->getRxFrequency()));
+    // The selector showing the tracked frequency is no new tuning.
+    EXPECT_EQ(settings.ActiveChannel->demodulator()->getTunedFrequency(), 1000.0);
     tick(w, 3);
     EXPECT_TRUE(text(settings.ActiveChannel).contains("tuned by afc"))
         << text(settings.ActiveChannel).toStdString();
+}
+
+// "Rx 1" on a quiet 1000 Hz, a station 300 Hz up, white noise: tick after tick the channel,
+// the selector and the tuned frequency stay where they are and none of the text shows.
+TEST_F(Reception, QuietChannelStaysPutTickAfterTick) {
+    QString sent;
+    while (sent.size() < 300)
+        sent += "cq cq de n0call the quick brown fox ";
+    std::vector<double> signal = padded(encoded(sent, 1300));
+    addWhiteNoise(signal, 10.0, 3106);
+    settings.DemoFile = writeWav(signal);
+    Kestro w;
+    display(w)->findChild<CSquelch*>("Squelch")->setSquelchState(false);
+    ASSERT_TRUE(display(w)->start_process_loop());
+    CRxChannel* channel = settings.ActiveChannel;
+    double farthest = 0.0;
+    // Ten minutes of audio.
+    for (int i = 0; i < 1615; ++i) {
+        tick(w, 1);
+        farthest = std::max(farthest, std::fabs(channel->getRxFrequency() - 1000.0));
+        ASSERT_EQ(channel->demodulator()->getTunedFrequency(), 1000.0) << "tick " << i;
+    }
+    EXPECT_LE(farthest, 5.0);
+    EXPECT_NEAR(display(w)->RxFreq->FrequencyBox->value(), 1000, 5);
+    EXPECT_FALSE(text(channel).contains("quick")) << text(channel).toStdString();
+    EXPECT_FALSE(text(channel).contains("n0call"));
 }
 
 TEST_F(Reception, ChannelsOfTheUndecimatedModesDecodeTheirSignals) {
@@ -308,4 +340,28 @@ TEST_F(Reception, ReceiveDisplayTakesTheTopOfTheWindow) {
     w.resize(800, 800);
     w.show();
     EXPECT_EQ(display(w)->geometry(), QRect(0, 0, 800, 288));
+}
+
+TEST_F(Reception, RxRefusesADemoFileOfAnotherSampleRateAndStaysIdle) {
+    settings.DemoTypeNumber = 0;
+    settings.DemoFile = writeWav(padded(encoded("cq cq de kestro", 1000)));
+    QFile header(settings.DemoFile);
+    ASSERT_TRUE(header.open(QIODevice::ReadWrite) && header.seek(24));
+    header.write(QByteArray("\x80\xbb\0\0", 4)); // 48000 samples per second
+    header.close();
+    Kestro w;
+    w.show();
+    auto* rx = w.findChild<CLedButton*>("RXTX");
+    ModalCatcher catcher;
+    rx->click();
+    EXPECT_TRUE(catcher.caught());
+    EXPECT_EQ(catcher.text().toStdString(),
+              settings.DemoFile.toStdString() +
+                  ": 48000 samples per second, only 11025 is decoded\n");
+    EXPECT_EQ(rx->getstatus(), STATUS_IDLE);
+    EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
+    EXPECT_FALSE(display(w)->isReceiving());
+    tick(w, 10);
+    EXPECT_TRUE(text(settings.ActiveChannel).trimmed().isEmpty())
+        << text(settings.ActiveChannel).toStdString();
 }

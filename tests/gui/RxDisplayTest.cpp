@@ -233,7 +233,8 @@ TEST_F(RxDisplay, TickSyncsTheActiveChannelWithTheControls) {
     EXPECT_TRUE(active->getSquelchState());
     EXPECT_FALSE(active->getAFCWide());
     EXPECT_EQ(d.RxFreq->FrequencyBox->value(), 1234);
-    EXPECT_EQ(active->getRxFrequency(), 1234.0) << "snapped to whole hertz when it moved";
+    EXPECT_EQ(active->getRxFrequency(), 1234.6) << "the selector shows it, the AFC keeps it";
+    EXPECT_EQ(active->demodulator()->getTunedFrequency(), 1000.0);
     ASSERT_EQ(imd.count(), 1);
     EXPECT_EQ(imd.at(0).at(0).toFloat(), -24.5f);
 }

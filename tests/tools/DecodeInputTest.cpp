@@ -72,7 +72,13 @@ TEST(DecodeInput, UnreadableFilesGiveOneLineNamingTheFile) {
     TempHome home;
     writeFile(home.file("short.wav"), QByteArray("RIFF\0\0\0\0WAVEfmt ", 16));
     writeFile(home.file("empty.out"), "");
-    for (const char* name : {"missing.wav", "short.wav", "empty.out"}) {
+    QString written;
+    ASSERT_TRUE(WavFile::write(home.file("48k.wav"), std::vector<double>(100, 0.25), &written));
+    QFile header(home.file("48k.wav"));
+    ASSERT_TRUE(header.open(QIODevice::ReadWrite) && header.seek(24));
+    header.write(QByteArray("\x80\xbb\0\0", 4)); // 48000 samples per second
+    header.close();
+    for (const char* name : {"missing.wav", "short.wav", "empty.out", "48k.wav"}) {
         SCOPED_TRACE(name);
         std::vector<double> got;
         int rate = 0;
@@ -86,6 +92,9 @@ TEST(DecodeInput, UnreadableFilesGiveOneLineNamingTheFile) {
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.constData();
         EXPECT_TRUE(run.out.isEmpty());
     }
+    const ToolRun run = runTool("kestro-decode", {"--mode", "BPSK", home.file("48k.wav")});
+    EXPECT_EQ(run.err.toStdString(), "kestro-decode: " + home.file("48k.wav").toStdString() +
+                                         ": 48000 samples per second, only 11025 is decoded\n");
 }
 
 TEST(DecodeInput, DecoderReadsTextDemoOutputAndEightBitWav) {
