@@ -24,7 +24,7 @@ int strongest(const float* power, int first, int last) {
 bool RTTYDemodulator::Init(double SampleRate, int Size) {
     CharacterState = State::WaitMark;
     AfcVotes = 0;
-    PlainFrames = 0;
+    Plainness = 0.0f;
     clearQuality();
     clearText();
     BaudRate = static_cast<float>(Baud);
@@ -213,22 +213,27 @@ void RTTYDemodulator::ToneEvidence::add(const Window& w) {
     unkeyed[1 - winner] += otherPower;
 }
 
-bool RTTYDemodulator::ToneEvidence::plain() const {
+float RTTYDemodulator::ToneEvidence::contrast() const {
     if (won[0] == 0 || won[1] == 0)
-        return false;
-    // Means compared without dividing: keyed[k] / won[k] against unkeyed[k] / won[1 - k].
-    for (int k = 0; k < 2; ++k)
-        if (keyed[k] * static_cast<float>(won[1 - k]) <=
-            ToneContrast * unkeyed[k] * static_cast<float>(won[k]))
-            return false;
-    return true;
+        return 1.0f;
+    float least = ContrastCap;
+    for (int k = 0; k < 2; ++k) {
+        const float on = keyed[k] / static_cast<float>(won[k]);
+        const float off = unkeyed[k] / static_cast<float>(won[1 - k]);
+        least = std::min(least, on < ContrastCap * off ? on / off : ContrastCap);
+    }
+    return std::max(least, 1.0f);
+}
+
+void RTTYDemodulator::notePlainness(const ToneEvidence& evidence) {
+    // In the log, so that one frame of a freak contrast does not make a station.
+    Plainness += PlainGain * (std::log2(evidence.contrast()) - Plainness);
 }
 
 void RTTYDemodulator::afcStep(const ToneEvidence& evidence) {
-    // Noise tips the votes of any frame it makes, and now and then makes one plain: only a
-    // run of plain frames steers.
-    PlainFrames = evidence.plain() ? std::min(PlainFrames + 1, PlainRun) : 0;
-    if (AFC && PlainFrames == PlainRun && std::abs(AfcVotes) >= AfcLeastVotes) {
+    // Noise tips the votes of any frame it makes: only frames of a plain station steer.
+    notePlainness(evidence);
+    if (AFC && Plainness > std::log2(ToneContrast) && std::abs(AfcVotes) >= AfcLeastVotes) {
         setRxFrequency(std::clamp(RxFrequency + AfcVotes, TunedFrequency - AfcCaptureRange,
                                   TunedFrequency + AfcCaptureRange));
         AfcVotes = 0;
@@ -376,7 +381,7 @@ bool RTTYDemodulator::readFrame() {
         // The signal ended within the frame: no stop bit to judge.
         Cursor = stop + 1;
         CharacterState = State::WaitMark;
-        PlainFrames = 0;
+        notePlainness(ToneEvidence()); // no contrast
     } else if (bitAt(stopBit) || (OnRhythm && markness(stop) > -clearMargin(stop))) {
         Cursor = stop + 1;
         CharacterState = State::WaitMark;
@@ -388,7 +393,7 @@ bool RTTYDemodulator::readFrame() {
         // rhythm it is more likely noise in the stop bit: the next frame is searched for
         // from here, the rhythm's place among the candidates.
         emitMarker("<F>");
-        PlainFrames = 0;
+        notePlainness(evidence);
         StartEnd = stop;
         Searching = rhythmReaches(stop);
         OnRhythm = false;

@@ -51,20 +51,23 @@ private:
         bool markWins = false; // strongest of the seven bins in the mark tone's group
     };
 
-    // How plainly a frame carried both tones: each tone, keyed, well above its own level
-    // unkeyed. The AFC steers only on such frames: noise seldom makes one, nor does a
-    // station beside the tones, which leaks into one of them only.
+    // How plainly a frame carried both tones: each tone's power keyed against its own power
+    // unkeyed. Noise makes little contrast, and so does a station beside the tones, which
+    // leaks into one of them only; the AFC steers only while the contrast, smoothed over
+    // the last frames, is high.
     struct ToneEvidence {
         float keyed[2] = {0.0f, 0.0f};   // lower, upper: power summed over the bits it won
         float unkeyed[2] = {0.0f, 0.0f}; // summed over the bits the other tone won
         int won[2] = {0, 0};             // bits each tone won
         void add(const Window& w);
-        bool plain() const;
+        float contrast() const; // the weaker tone's keyed over unkeyed power, 1 to ContrastCap
     };
-    static constexpr float ToneContrast = 6.0f; // power of a plain tone keyed over unkeyed, 8 dB
-    static constexpr int PlainRun = 2; // plain frames in a row that make a station to steer by
-    // A single vote of a character is as likely noise on a station right on frequency.
-    static constexpr int AfcLeastVotes = 2;
+    static constexpr float ToneContrast = 4.0f; // smoothed contrast the AFC steers on, 6 dB
+    static constexpr float ContrastCap = 64.0f; // one frame's contrast counts up to this
+    static constexpr float PlainGain = 0.25f;   // share of each frame in the smoothed contrast
+    // On a station right on frequency noise still gives a few votes either way, which would
+    // only jitter the tuning; an offset gives most bits' votes one way.
+    static constexpr int AfcLeastVotes = 4;
 
     void slfft(float x);
     void CalcQuality(long t);
@@ -72,6 +75,7 @@ private:
     void binsFromWindow();
     void retune() override;
     void afcStep(const ToneEvidence& evidence);
+    void notePlainness(const ToneEvidence& evidence);
     int afcVote(long t) const;
     bool markGroup(int bin) const;
     // The window after sample t; an empty one before the first sample or beyond the history.
@@ -117,7 +121,7 @@ private:
     long SearchLast = 0;    // latest start bit end that search looks at
     long StartEnd = 0;      // sample ending the start bit when the timing is known
     int AfcVotes = 0;       // net correction in Hz gathered during the character
-    int PlainFrames = 0;    // plain frames in a row, up to PlainRun
+    float Plainness = 0.0f; // log2 of the frames' contrast, smoothed
     long LastStart = 0;     // start bit end of the last frame found by search
     double Period = 0.0;    // samples from one such frame to the next, when steady
     int Rhythm = 0;         // frames in a row that kept that period
