@@ -84,6 +84,8 @@ AddMacro::AddMacro(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
     layout10->addLayout(texts);
 
     QBoxLayout* layout12 = container(this, "layout12", 20, 250, 202, 191, true);
+    // The heading and the list fill the column's height.
+    layout12->setContentsMargins(11, 2, 11, 2);
     QWidget* side = layout12->parentWidget();
     auto* keywordHeading = new QHBoxLayout();
     textLabel1_2 = label(side, "textLabel1_2", 0, 0);
@@ -98,6 +100,7 @@ AddMacro::AddMacro(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
 
     languageChange();
     resize(QSize(600, 450).expandedTo(minimumSizeHint()));
+    DialogParts::fitToFont(this);
 
     connect(buttonOk, &QPushButton::clicked, this, &AddMacro::checkandaccept);
     connect(KeywordDisplay, &QListWidget::itemActivated, this, &AddMacro::insertKeyword);

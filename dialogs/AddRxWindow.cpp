@@ -77,6 +77,7 @@ AddRxWindow::AddRxWindow(QWidget* parent, const char* name, bool modal, Qt::Wind
 
     resize(QSize(245, 211).expandedTo(minimumSizeHint()));
     languageChange();
+    DialogParts::fitToFont(this);
 
     connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);

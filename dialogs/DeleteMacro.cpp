@@ -43,6 +43,8 @@ DeleteMacro::DeleteMacro(QWidget* parent, const char* name, bool modal, Qt::Wind
     setBaseSize(300, 100);
 
     QBoxLayout* layout5 = container(this, "layout5", 52, 50, 422, 32, false);
+    // The captions are as high as their row: no room above or below them.
+    layout5->setContentsMargins(11, 0, 11, 0);
     MLabel = label(layout5->parentWidget(), "MLabel", 80, 30);
     layout5->addWidget(MLabel);
     stretch(layout5, 179, 30);
@@ -75,6 +77,7 @@ DeleteMacro::DeleteMacro(QWidget* parent, const char* name, bool modal, Qt::Wind
 
     languageChange();
     resize(QSize(600, 400).expandedTo(minimumSizeHint()));
+    DialogParts::fitToFont(this);
 
     connect(Ok, &QPushButton::clicked, this, &DeleteMacro::accept);
     connect(Cancel, &QPushButton::clicked, this, &DeleteMacro::reject);

@@ -1,10 +1,18 @@
 #include "DialogParts.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cmath>
 
 namespace DialogParts {
 
@@ -58,6 +66,138 @@ void stretch(QBoxLayout* layout, int w, int h, bool vertical) {
 void captionWithoutKey(QPushButton* button, const QString& caption) {
     button->setText(caption);
     button->setShortcut(QKeySequence());
+}
+
+double fontScale(const QFont& font) {
+    QFont design = font;
+    design.setPixelSize(10);
+    return std::max(1.0, double(QFontMetrics(font).height()) / QFontMetrics(design).height());
+}
+
+double fontScale(const QWidget* widget) {
+    return fontScale(widget->font());
+}
+
+namespace {
+
+// Widgets that place their own inner parts.
+bool placesItsOwnParts(const QWidget* w) {
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
+           qobject_cast<const QComboBox*>(w) != nullptr ||
+           qobject_cast<const QAbstractScrollArea*>(w) != nullptr;
+}
+
+// The size grip follows the dialog's corner on its own.
+bool isPlaced(const QObject* o) {
+    auto* w = qobject_cast<const QWidget*>(o);
+    return w != nullptr && !w->isWindow() && qobject_cast<const QSizeGrip*>(w) == nullptr;
+}
+
+bool inLayout(const QWidget* w) {
+    const QWidget* parent = w->parentWidget();
+    return parent != nullptr && parent->layout() != nullptr &&
+           parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0;
+}
+
+int scaled(int length, double f) {
+    return length >= QWIDGETSIZE_MAX ? length : int(std::lround(length * f));
+}
+
+QSize scaled(QSize size, double f) {
+    return QSize(scaled(size.width(), f), scaled(size.height(), f));
+}
+
+// What a widget's own caption or value needs.
+QSize contentNeed(const QWidget* w) {
+    if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        // The caption and the frame; the style's wish for wide buttons is not a need.
+        QString caption = b->text();
+        caption.remove(QLatin1Char('&'));
+        QStyleOptionButton option;
+        option.initFrom(b);
+        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, b);
+        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, b);
+        const QFontMetrics fm = b->fontMetrics();
+        return QSize(fm.horizontalAdvance(caption) + margin + 2 * frame,
+                     fm.height() + 2 * frame + 2);
+    }
+    if (qobject_cast<const QLabel*>(w) != nullptr || qobject_cast<const QAbstractButton*>(w))
+        return w->sizeHint();
+    if (qobject_cast<const QAbstractSpinBox*>(w) != nullptr)
+        return w->minimumSizeHint();
+    // A field shows a whole line of text.
+    if (qobject_cast<const QLineEdit*>(w) != nullptr)
+        return QSize(0, w->fontMetrics().height() + 2);
+    if (qobject_cast<const QComboBox*>(w) != nullptr)
+        return QSize(0, w->minimumSizeHint().height());
+    return QSize(0, 0);
+}
+
+void scaleTree(QWidget* w, double f) {
+    for (QObject* o : w->children()) {
+        if (!isPlaced(o))
+            continue;
+        auto* child = static_cast<QWidget*>(o);
+        if (inLayout(child)) {
+            child->setMinimumSize(scaled(child->minimumSize(), f));
+            child->setMaximumSize(scaled(child->maximumSize(), f));
+        } else {
+            const QRect r = child->geometry();
+            child->setGeometry(scaled(r.x(), f), scaled(r.y(), f), scaled(r.width(), f),
+                               scaled(r.height(), f));
+        }
+        if (!placesItsOwnParts(child))
+            scaleTree(child, f);
+    }
+}
+
+// Grows the placed children of `w` to their needs, innermost first, then `w` to hold them.
+void growTree(QWidget* w) {
+    for (QObject* o : w->children()) {
+        if (!isPlaced(o) || inLayout(static_cast<QWidget*>(o)))
+            continue;
+        auto* child = static_cast<QWidget*>(o);
+        if (!placesItsOwnParts(child))
+            growTree(child);
+        QSize need = contentNeed(child).expandedTo(child->size());
+        if (QLayout* layout = child->layout())
+            need = need.expandedTo(layout->totalMinimumSize());
+        child->resize(need);
+    }
+    if (w->layout() == nullptr && !placesItsOwnParts(w) && !w->isWindow()) {
+        // A frame or box holds its placed children with the margin they had at the left.
+        QRect held;
+        for (QObject* o : w->children())
+            if (isPlaced(o))
+                held |= static_cast<QWidget*>(o)->geometry();
+        if (!held.isNull()) {
+            const int margin = std::max(0, held.left());
+            w->resize(w->size().expandedTo(
+                QSize(held.right() + 1 + margin, held.bottom() + 1 + std::min(margin, 10))));
+        }
+    }
+}
+
+} // namespace
+
+void fitToFont(QWidget* dialog) {
+    const double f = fontScale(dialog);
+    if (f > 1.0) {
+        const QSize size = scaled(dialog->size(), f);
+        dialog->setMinimumSize(scaled(dialog->minimumSize(), f));
+        dialog->setMaximumSize(scaled(dialog->maximumSize(), f));
+        scaleTree(dialog, f);
+        dialog->resize(size);
+    }
+    growTree(dialog);
+    QRect held;
+    for (QObject* o : dialog->children())
+        if (isPlaced(o))
+            held |= static_cast<QWidget*>(o)->geometry();
+    dialog->setMinimumSize(
+        dialog->minimumSize().expandedTo(QSize(held.right() + 1, held.bottom() + 1)));
+    dialog->setMaximumSize(dialog->maximumSize().expandedTo(dialog->minimumSize()));
+    dialog->resize(dialog->size().expandedTo(dialog->minimumSize()));
 }
 
 void warn(QWidget* parent, const QString& caption, const QString& text) {

@@ -48,6 +48,7 @@ EditMacro::EditMacro(QWidget* parent, const char* name, bool modal, Qt::WindowFl
 
     languageChange();
     resize(QSize(570, 320).expandedTo(minimumSizeHint()));
+    DialogParts::fitToFont(this);
 
     connect(buttonOk, &QPushButton::clicked, this, &EditMacro::accept);
     connect(buttonCancel, &QPushButton::clicked, this, &EditMacro::reject);

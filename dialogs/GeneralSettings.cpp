@@ -162,6 +162,8 @@ GeneralSettings::GeneralSettings(QWidget* parent, const char* name, bool modal, 
     buildDeviceSection(OutputSection, 10, OHeader, OutputDeviceList, OutputL, Output, outputNames);
 
     QBoxLayout* buttons = DialogParts::container(this, "ButtonRow", 90, 400, 408, 45, false);
+    // The buttons are nearly as high as the row.
+    buttons->setContentsMargins(11, 2, 11, 3);
     QWidget* row = buttons->parentWidget();
     buttonOk = rowButton(row, "buttonOk");
     buttonCancel = rowButton(row, "buttonCancel");
@@ -171,6 +173,7 @@ GeneralSettings::GeneralSettings(QWidget* parent, const char* name, bool modal, 
 
     resize(QSize(650, 450).expandedTo(minimumSizeHint()));
     languageChange();
+    DialogParts::fitToFont(this);
 
     connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);

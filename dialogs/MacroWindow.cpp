@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 constexpr int ScrollBarThickness = 16;
@@ -79,7 +80,8 @@ int MacroWindow::lineHeight() const {
 }
 
 void MacroWindow::placeButtons() {
-    const int w = width() - verticalScrollBar()->width();
+    // A panel narrower than its scroll bar, as while the window grows for a new font.
+    const int w = std::max(0, width() - verticalScrollBar()->width());
     const int h = lineHeight();
     const int n = buttonCount();
     MacroButtons->setFixedSize(w, Margin + n * (h + ButtonPadding + ButtonGap) + Margin);

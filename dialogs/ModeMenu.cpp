@@ -73,16 +73,17 @@ ModeMenu::ModeMenu(int activeMode, QWidget* parent, const char* name, bool modal
 
     Stopbits = titledBox(this, "Stopbits", QRect(150, 89, 80, 90));
     StopbitsIds = new QButtonGroup(this);
-    One = radio(Stopbits, StopbitsIds, 0, "One", QRect(10, 20, 80, 22));
-    Onepoint5 = radio(Stopbits, StopbitsIds, 1, "Onepoint5", QRect(10, 40, 81, 21));
-    Two = radio(Stopbits, StopbitsIds, 2, "Two", QRect(10, 60, 80, 21));
+    // Rows 22 pixels apart, the height of a radio button at the design font.
+    One = radio(Stopbits, StopbitsIds, 0, "One", QRect(10, 18, 60, 22));
+    Onepoint5 = radio(Stopbits, StopbitsIds, 1, "Onepoint5", QRect(10, 40, 60, 22));
+    Two = radio(Stopbits, StopbitsIds, 2, "Two", QRect(10, 62, 60, 22));
     Onepoint5->setChecked(true);
 
     Parity = titledBox(this, "Parity", QRect(250, 90, 80, 90));
     ParityIds = new QButtonGroup(this);
-    None = radio(Parity, ParityIds, 0, "None", QRect(10, 15, 60, 20));
-    Odd = radio(Parity, ParityIds, 1, "Odd", QRect(10, 35, 61, 20));
-    Even = radio(Parity, ParityIds, 2, "Even", QRect(10, 55, 60, 20));
+    None = radio(Parity, ParityIds, 0, "None", QRect(10, 18, 60, 22));
+    Odd = radio(Parity, ParityIds, 1, "Odd", QRect(10, 40, 60, 22));
+    Even = radio(Parity, ParityIds, 2, "Even", QRect(10, 62, 60, 22));
     None->setChecked(true);
 
     QBoxLayout* row = DialogParts::container(this, "Layout1", 30, 190, 300, 50, false);
@@ -95,6 +96,7 @@ ModeMenu::ModeMenu(int activeMode, QWidget* parent, const char* name, bool modal
     row->addWidget(buttonCancel);
 
     languageChange();
+    DialogParts::fitToFont(this);
 
     connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,9 +2,11 @@
 
 #include "AdifRecord.h"
 #include "Clock.h"
+#include "DialogParts.h"
 #include "FocusLineEdit.h"
 #include "Parameter.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -53,63 +55,41 @@ const QSOData::Field QSOData::Fields[9] = {
 QSOData::QSOData(QWidget* parent, const char* name) : QGroupBox(parent) {
     setObjectName(name != nullptr ? QString::fromLatin1(name) : QStringLiteral("QSOData"));
     setAlignment(Qt::AlignHCenter);
-    setMinimumSize(200, 190);
-    setMaximumSize(250, 200);
     resize(QSize(250, 200).expandedTo(minimumSizeHint()));
 
-    auto label = [this](const char* objectName, int x, int y, int w, int h) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(objectName));
-        l->setGeometry(x, y, w, h);
-        return l;
-    };
-    auto edit = [this](const char* objectName, int x, int y, int w, int h) {
-        auto* e = new FocusLineEdit(this);
-        e->setObjectName(QString::fromLatin1(objectName));
-        e->setGeometry(x, y, w, h);
-        return e;
-    };
-    auto line = [this](const char* objectName, int y) {
-        auto* f = new QFrame(this);
-        f->setObjectName(QString::fromLatin1(objectName));
+    auto line = [this](const char* objectName) {
+        auto* f = DialogParts::widget<QFrame>(this, objectName);
         f->setFrameShape(QFrame::HLine);
         f->setFrameShadow(QFrame::Sunken);
-        f->setGeometry(1, y, 255, 5);
         return f;
     };
-    auto button = [this](const char* objectName, int x, int y, int w, int h) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setGeometry(x, y, w, h);
-        return b;
-    };
-
-    RemoteCall = label("RemoteCall", 10, 18, 50, 15);
-    RemoteCallsign = edit("RemoteCallsign", 75, 18, 165, 15);
-    Name = label("Name", 10, 35, 50, 16);
-    OPName = edit("OPName", 75, 35, 165, 15);
-    line3 = line("line3", 52);
-    QTH = label("QTH", 10, 56, 33, 16);
-    QTHName = edit("QTHName", 75, 56, 165, 15);
-    Locator = label("Locator", 10, 75, 50, 15);
-    Loc = edit("Loc", 75, 75, 165, 15);
-    line5 = line("line5", 93);
-    Frequency = label("Frequency", 10, 97, 70, 15);
-    QSOFrequency = edit("QSOFrequency", 105, 97, 100, 15);
-    line4 = line("line4", 115);
-    His = label("His", 5, 120, 55, 15);
-    HisRST = edit("HisRST", 73, 120, 50, 15);
-    Mine = label("Mine", 130, 120, 60, 15);
-    MineRST = edit("MineRST", 185, 120, 50, 15);
-    Date = label("Date", 5, 140, 35, 15);
-    QsoDate = edit("QsoDate", 45, 140, 80, 15);
-    Time = label("Time", 135, 140, 40, 15);
-    QSOTime = edit("QSOTime", 185, 140, 50, 15);
-    Save = button("Save", 10, 170, 61, 30);
-    Refresh = button("Refresh", 95, 170, 67, 29);
-    Clear = button("Clear", 180, 170, 60, 30);
+    RemoteCall = DialogParts::widget<QLabel>(this, "RemoteCall");
+    RemoteCallsign = DialogParts::widget<FocusLineEdit>(this, "RemoteCallsign");
+    Name = DialogParts::widget<QLabel>(this, "Name");
+    OPName = DialogParts::widget<FocusLineEdit>(this, "OPName");
+    line3 = line("line3");
+    QTH = DialogParts::widget<QLabel>(this, "QTH");
+    QTHName = DialogParts::widget<FocusLineEdit>(this, "QTHName");
+    Locator = DialogParts::widget<QLabel>(this, "Locator");
+    Loc = DialogParts::widget<FocusLineEdit>(this, "Loc");
+    line5 = line("line5");
+    Frequency = DialogParts::widget<QLabel>(this, "Frequency");
+    QSOFrequency = DialogParts::widget<FocusLineEdit>(this, "QSOFrequency");
+    line4 = line("line4");
+    His = DialogParts::widget<QLabel>(this, "His");
+    HisRST = DialogParts::widget<FocusLineEdit>(this, "HisRST");
+    Mine = DialogParts::widget<QLabel>(this, "Mine");
+    MineRST = DialogParts::widget<FocusLineEdit>(this, "MineRST");
+    Date = DialogParts::widget<QLabel>(this, "Date");
+    QsoDate = DialogParts::widget<FocusLineEdit>(this, "QsoDate");
+    Time = DialogParts::widget<QLabel>(this, "Time");
+    QSOTime = DialogParts::widget<FocusLineEdit>(this, "QSOTime");
+    Save = DialogParts::widget<QPushButton>(this, "Save");
+    Refresh = DialogParts::widget<QPushButton>(this, "Refresh");
+    Clear = DialogParts::widget<QPushButton>(this, "Clear");
 
     languageChange();
+    placeChildren();
 
     for (const Field& f : Fields) {
         FocusLineEdit* e = this->*f.edit;
@@ -131,6 +111,41 @@ QSOData::QSOData(QWidget* parent, const char* name) : QGroupBox(parent) {
     setTabOrder(Refresh, Clear);
 
     init();
+}
+
+void QSOData::placeChildren() {
+    struct Place {
+        const char* name;
+        QRect rect;
+    };
+    // Drawn up for a 10-pixel font; the lines stop short of the frame and clear the rows.
+    static const Place places[] = {
+        {"RemoteCall", {10, 18, 50, 15}}, {"RemoteCallsign", {75, 18, 165, 15}},
+        {"Name", {10, 35, 50, 16}},       {"OPName", {75, 35, 165, 15}},
+        {"line3", {1, 52, 248, 4}},       {"QTH", {10, 56, 33, 16}},
+        {"QTHName", {75, 56, 165, 15}},   {"Locator", {10, 75, 50, 15}},
+        {"Loc", {75, 75, 165, 15}},       {"line5", {1, 93, 248, 4}},
+        {"Frequency", {10, 97, 70, 15}},  {"QSOFrequency", {105, 97, 100, 15}},
+        {"line4", {1, 115, 248, 4}},      {"His", {5, 120, 55, 15}},
+        {"HisRST", {73, 120, 50, 15}},    {"Mine", {130, 120, 55, 15}},
+        {"MineRST", {185, 120, 50, 15}},  {"Date", {5, 140, 35, 15}},
+        {"QsoDate", {45, 140, 80, 15}},   {"Time", {135, 140, 40, 15}},
+        {"QSOTime", {185, 140, 50, 15}},  {"Save", {10, 170, 61, 30}},
+        {"Refresh", {95, 170, 67, 29}},   {"Clear", {180, 170, 60, 30}},
+    };
+    setMinimumSize(200, 190);
+    setMaximumSize(250, 200);
+    for (const Place& p : places)
+        findChild<QWidget*>(QString::fromLatin1(p.name), Qt::FindDirectChildrenOnly)
+            ->setGeometry(p.rect);
+    // A larger font scales the form; the control panel gives it at least what it needs.
+    DialogParts::fitToFont(this);
+}
+
+void QSOData::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        placeChildren();
 }
 
 QSOData::~QSOData() {

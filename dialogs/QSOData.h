@@ -55,6 +55,9 @@ public slots:
 protected slots:
     virtual void languageChange();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private slots:
     void clear();
     void Callsignchanged();
@@ -70,6 +73,8 @@ private slots:
     void save();
 
 private:
+    // The children at their rectangles, fitted to the font.
+    void placeChildren();
     // One edit, the record field it edits and the slot that commits it.
     struct Field {
         FocusLineEdit* QSOData::*edit;

@@ -55,6 +55,7 @@ RenameMacro::RenameMacro(QWidget* parent, const char* name, bool modal, Qt::Wind
 
     languageChange();
     resize(QSize(400, 300).expandedTo(minimumSizeHint()));
+    DialogParts::fitToFont(this);
 
     connect(buttonOk, &QPushButton::clicked, this, &RenameMacro::accept);
     connect(buttonCancel, &QPushButton::clicked, this, &RenameMacro::reject);

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 
 CRxDisplay::CRxDisplay(QWidget* parent, const char* name) : QFrame(parent) {
     setObjectName(QString::fromLatin1(name));
@@ -72,6 +73,14 @@ void CRxDisplay::setColorList(std::vector<QColor>* colours) {
     Tabs->setColorList(colours);
 }
 
+QColor CRxDisplay::paneGround() const {
+    return FirstChannel->pane()->ground();
+}
+
+QColor CRxDisplay::labelGround() const {
+    return Tabs->labelGround();
+}
+
 bool CRxDisplay::isReceiving() const {
     return RxTimer->isActive();
 }
@@ -85,6 +94,7 @@ bool CRxDisplay::start_process_loop() {
         RxTimer->start(settings.DemoMode ? DemoTick : SoundCardTick);
         return true;
     }
+    Failure = message;
     QMessageBox box(settings.DemoMode ? QMessageBox::Information : QMessageBox::Critical,
                     QStringLiteral("Kestro"), message, QMessageBox::Ok);
     box.exec();
@@ -100,6 +110,13 @@ void CRxDisplay::stop_process_loop() {
         delete Source;
     }
     Source = nullptr;
+}
+
+void CRxDisplay::loseSource() {
+    const QString device = Source->deviceName();
+    stop_process_loop();
+    Failure = tr("Reception stopped: the input device %1 delivers no audio").arg(device);
+    emit receptionStopped(Failure);
 }
 
 void CRxDisplay::stopRecordings() {
@@ -122,9 +139,13 @@ void CRxDisplay::showFrequency(CRxChannel* channel) {
 
 void CRxDisplay::process_rxdata() {
     // File/Exit restores a parameter snapshot that has no active channel.
-    if (Source == nullptr || settings.ActiveChannel == nullptr ||
-        Source->getSamples(InputBuffer, BlockSize) == 0)
+    if (Source == nullptr || settings.ActiveChannel == nullptr)
         return;
+    if (Source->getSamples(InputBuffer, BlockSize) == 0) {
+        if (Source->stopped())
+            loseSource();
+        return;
+    }
 
     CRxChannel* active = settings.ActiveChannel;
     showFrequency(active);
@@ -224,7 +245,9 @@ void CRxDisplay::calculateSizeofComponents() {
     RxFreq->setGeometry(u, a + b + v + c + v, L, c);
     SquelchBox->setGeometry(L + 2 * u, a, 10 * W / 100, H - 2 * a);
     const int t = L + 2 * u + 10 * W / 100 + u;
-    Tabs->setGeometry(t, a, W - t - u, 10 * H / 100);
+    // The labels need the tabs' own height where a tenth of the panel is less.
+    const int tabs = std::max(10 * H / 100, Tabs->sizeHint().height());
+    Tabs->setGeometry(t, a, W - t - u, tabs);
     if (settings.ActiveChannel != nullptr)
-        settings.ActiveChannel->setGeometry(t, a + 10 * H / 100, W - t - u, H - 10 * H / 100 - a);
+        settings.ActiveChannel->setGeometry(t, a + tabs, W - t - u, H - tabs - a);
 }

@@ -7,11 +7,25 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
-constexpr int RowWidth = 625;
+constexpr int RowWidth = 625; // at least, however narrow the font
+// Room beside the text inside a frameless row: the line edit's margins and its cursor.
+constexpr int RowMargins = 8;
 constexpr int ScrollBarThickness = 16;
 constexpr unsigned char SlashedZero = 0xF8;
+
+// A row holds its longest line, every character the widest, without scrolling it sideways:
+// a scrolled row would start in the middle of a word.
+int rowWidth(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (char c = ' '; c <= '~'; ++c)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
+    widest = std::max(widest, metrics.horizontalAdvance(QChar(SlashedZero)));
+    return std::max(RowWidth, CRxWindow::RowLength * widest + RowMargins);
+}
+
 } // namespace
 
 CRxWindow::CRxWindow(QWidget* parent, const char* name) : QScrollArea(parent) {
@@ -25,7 +39,7 @@ CRxWindow::CRxWindow(QWidget* parent, const char* name) : QScrollArea(parent) {
         row = new QLineEdit(LineBox);
         row->setFrame(false);
         row->setReadOnly(true);
-        row->setFixedWidth(RowWidth);
+        row->setFixedWidth(rowWidth(fontMetrics()));
         row->setMaxLength(RowLength);
         row->setFixedHeight(fontMetrics().height());
         column->addWidget(row);
@@ -46,6 +60,10 @@ CRxWindow::~CRxWindow() {
 
 QString CRxWindow::rowText(int row) const {
     return Lines[row]->text();
+}
+
+QColor CRxWindow::ground() const {
+    return Lines[0]->palette().color(QPalette::Base);
 }
 
 void CRxWindow::updateRx(char c) {
@@ -151,8 +169,10 @@ void CRxWindow::changeEvent(QEvent* event) {
 }
 
 void CRxWindow::fontChange(const QFont&) {
-    for (QLineEdit* row : Lines)
+    for (QLineEdit* row : Lines) {
+        row->setFixedWidth(rowWidth(fontMetrics()));
         row->setFixedHeight(fontMetrics().height());
+    }
 }
 
 void CRxWindow::activateTrigger(QString text) {

@@ -30,6 +30,8 @@ public:
     bool getRecordingState() const { return RecordingOn; }
 
     QString rowText(int row) const;
+    // The colour the rows' text stands on.
+    QColor ground() const;
     int currentRow() const { return ActLine; }
     int column() const { return Column; }
 

@@ -4,6 +4,10 @@
 #include "QSOData.h"
 #include "SpectrumDisplay.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <algorithm>
+
 ControlPanel::Placement ControlPanel::placement(int W, int H) {
     const int x0 = 2 * W / 100;
     const int y0 = 2 * H / 100;
@@ -32,9 +36,20 @@ void ControlPanel::resizeEvent(QResizeEvent* event) {
     calculateSizeofComponents();
 }
 
+void ControlPanel::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    // The form fits itself to a new font first; the places follow once all have seen it.
+    if (event->type() == QEvent::FontChange)
+        QTimer::singleShot(0, this, &ControlPanel::calculateSizeofComponents);
+}
+
 void ControlPanel::calculateSizeofComponents() {
     const Placement place = placement(width(), height());
     Spectrum->setGeometry(place.spectrum);
     QsoForm->setGeometry(place.form);
-    MacroBox->setGeometry(place.macros);
+    // The form may be wider than its share when its font needs it; the macros follow it.
+    const int macrosLeft = std::max(place.macros.left(), QsoForm->geometry().right() + 11);
+    QRect macros = place.macros.adjusted(macrosLeft - place.macros.left(), 0, 0, 0);
+    macros.setWidth(std::max(macros.width(), 0));
+    MacroBox->setGeometry(macros);
 }

@@ -29,6 +29,7 @@ public:
 protected:
     virtual void languageChange();
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void calculateSizeofComponents();
 };
 

@@ -8,8 +8,10 @@
 #include "CTxBuffer.h"
 #include "CTxDisplay.h"
 #include "CTxWindow.h"
+#include "ChannelColours.h"
 #include "Clock.h"
 #include "ControlPanel.h"
+#include "DialogParts.h"
 #include "FrequencySelect.h"
 #include "MacroWindow.h"
 #include "Macros.h"
@@ -65,14 +67,14 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     QApplication::setFont(*settings.Font);
 
     *SaveParameters = settings;
-    if (ChannelColors.empty())
-        ChannelColors.push_back(color[0]);
     Modulator = nullptr;
 
     auto* central = new QWidget(this);
     central->setObjectName(caption());
     setCentralWidget(central);
-    central->setMinimumSize(settings.MinimumWindowWidth, settings.MinimumWindowHeight);
+    // The panels are placed again once the central widget has its new size.
+    central->installEventFilter(this);
+    applyMinimumSize();
     setWindowTitle(caption());
 
     apply_settings();
@@ -80,7 +82,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     statusBar()->setFixedHeight(settings.StatusBarHeight);
     MessageLabel = new QLabel(tr("Ready"), statusBar());
     if (!PendingMessage.isEmpty())
-        MessageLabel->setText(PendingMessage);
+        showState({PendingMessage});
     IMDLabel = new QLabel(statusBar());
     ClockLabel = new QLabel(QStringLiteral("CLK ppm = 0"), statusBar());
     TimeLabel = new QLabel(statusBar());
@@ -97,6 +99,9 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     clockTimer->start(60000);
 
     RxDisplay = new CRxDisplay(central, "RxDisplay");
+    // The default colours are made legible on the panes they are shown on.
+    if (ChannelColors.empty())
+        addDefaultColors(1);
     RxDisplay->setColorList(&ChannelColors);
     TxDisplay = new CTxDisplay(central, "TxDisplay");
     Control = new ControlPanel(central, "Control");
@@ -121,6 +126,17 @@ Kestro::~Kestro() {
     // The record outlives the window; it must not keep the font that goes with it.
     if (settings.Font == Font.get())
         settings.Font = nullptr;
+}
+
+void Kestro::addDefaultColors(std::size_t count) {
+    // A pane's rows and a tab's label show text in the channel's colour.
+    const QColor grounds[] = {RxDisplay->paneGround(), RxDisplay->labelGround()};
+    while (ChannelColors.size() < count) {
+        QColor colour = color[(51 * ChannelColors.size()) % 256];
+        for (const QColor& ground : grounds)
+            colour = ChannelColours::readable(colour, ground, ChannelColours::TextContrast);
+        ChannelColors.push_back(colour);
+    }
 }
 
 void Kestro::createActions() {
@@ -218,6 +234,7 @@ void Kestro::makeConnections() {
     connect(RxDisplay, &CRxDisplay::new_IMD, this, &Kestro::setIMD);
     connect(Control->MacroBox, &MacroWindow::callMacro, this, &Kestro::executeMacro);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
+    connect(RxDisplay, &CRxDisplay::receptionStopped, this, &Kestro::receptionStopped);
     connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);
 }
 
@@ -275,8 +292,34 @@ void Kestro::calculateSizeofComponents() {
         RxDisplay->setGeometry(0, 0, W, rxHeight);
     if (TxDisplay != nullptr)
         TxDisplay->setGeometry(0, rxHeight, W, txHeight);
+    // The control panel ends at the central widget's edge, so that nothing of it is cut off.
+    const int controlTop = rxHeight + txHeight;
+    const int controlHeight = std::min(40 * H / 100, centralWidget()->height() - controlTop);
     if (Control != nullptr)
-        Control->setGeometry(0, rxHeight + txHeight, W, 40 * H / 100);
+        Control->setGeometry(0, controlTop, W, std::max(controlHeight, 0));
+}
+
+bool Kestro::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        calculateSizeofComponents();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Kestro::applyMinimumSize() {
+    // The panels are laid out in shares of the window, drawn up for the first-start font; a
+    // larger font needs the window larger by its line height.
+    const double f = DialogParts::fontScale(QApplication::font());
+    centralWidget()->setMinimumSize(int(settings.MinimumWindowWidth * f),
+                                    int(settings.MinimumWindowHeight * f));
+}
+
+bool Kestro::event(QEvent* event) {
+    // A new application font, whether or not the window's own font follows it.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ApplicationFontChange || type == QEvent::FontChange) &&
+        centralWidget() != nullptr)
+        applyMinimumSize();
+    return QMainWindow::event(event);
 }
 
 void Kestro::setclock() {

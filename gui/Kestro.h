@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -70,10 +71,13 @@ protected slots:
     void renameMacro();
     void recording(bool on);
     void HelpAbout();
+    void receptionStopped(const QString& message);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void calculateSizeofComponents();
     // Opens the PTT device named in settings; a path that is no serial line is refused.
     void selectPTTDevice();
@@ -88,11 +92,21 @@ private:
     void makeConnections();
     void showTransmittingRefusal();
     void stopReception();
-    void showMessage(const QString& text);
+    // The message label: the state the window is in, followed by what went wrong on the way.
+    void showState(const QStringList& notes = QStringList());
+    void showMessage(const QString& note);
+    // Opens the PTT device; what the operator should know about it, or nothing.
+    QString openPTTDevice();
+    QString pttNote(bool on, int error) const;
+    void reportDeviceStop(const QString& message);
     void offerBlock(int count);
     void abandonTransmission();
     void releaseTransmitter();
     void refillMacroPanel();
+    // The configured minimum, grown with the font.
+    void applyMinimumSize();
+    // Palette colours for the channels up to `count` that have none yet.
+    void addDefaultColors(std::size_t count);
 
     CRxDisplay* RxDisplay = nullptr;
     CTxDisplay* TxDisplay = nullptr;
@@ -129,10 +143,13 @@ private:
     double TxBlock[ModemCatalog::BlockSize] = {};
     int LastPutResult = 0;
     Input* Sound = nullptr;
-    QElapsedTimer SinkIdle;  // since the sink last took a block
-    int PTTDescriptor = -1;  // the PTT device this window opened
-    bool PTTPending = false; // the device changed during a transmission
-    QString PendingMessage;  // for the message label, before it exists
+    QElapsedTimer SinkIdle;   // since the sink last took a block
+    int PTTDescriptor = -1;   // the PTT device this window opened
+    QString PTTName;          // its path
+    int TransmitMode = 0;     // of the running transmission
+    QStringList CarriedNotes; // for the label after the switch back to receive
+    bool PTTPending = false;  // the device changed during a transmission
+    QString PendingMessage;   // for the message label, before it exists
     QLabel* MessageLabel = nullptr;
     QTimer* TxTimer = nullptr;
     QLabel* DateLabel = nullptr;

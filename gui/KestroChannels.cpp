@@ -8,7 +8,6 @@
 #include "ControlPanel.h"
 #include "FrequencySelect.h"
 #include "ModeMenu.h"
-#include "Palette.h"
 #include "Parameter.h"
 #include "QSOData.h"
 #include "SpectrumDisplay.h"
@@ -27,8 +26,7 @@ void Kestro::addRxWindow() {
     const int n = settings.NumberOfRxChannels;
     // Colours restored from the configuration file are kept; missing ones come from the
     // palette, so that entry n exists whatever the list held.
-    while (ChannelColors.size() <= std::size_t(n))
-        ChannelColors.push_back(color[(51 * ChannelColors.size()) % 256]);
+    addDefaultColors(std::size_t(n) + 1);
     RxDisplay->addRxWindow(dialog.Frequency->value(), Mode(dialog.RxMode->currentRow()),
                            dialog.TitleText->text());
     CRxChannel* active = settings.ActiveChannel;
@@ -47,9 +45,9 @@ void Kestro::chooseColor() {
     // The dialog ran modally: the receive loop may have gone on, but not the shut-down.
     if (!chosen.isValid() || settings.ActiveChannel == nullptr)
         return;
+    // The operator's choice is shown as chosen.
     active->setWindowColor(chosen);
-    while (ChannelColors.size() <= id)
-        ChannelColors.push_back(color[(51 * ChannelColors.size()) % 256]);
+    addDefaultColors(id + 1);
     ChannelColors[id] = chosen;
     RxDisplay->repaint();
 }
@@ -91,5 +89,5 @@ void Kestro::setChannelParams() {
         Control->QsoForm->setChannelMode(active->getModulationType());
     }
     connect(Clear_Rx_Window, &QAction::triggered, active, &CRxChannel::clearRxWindow);
-    MessageLabel->setText(tr("Receiving ") + modeName(active->getModulationType()));
+    showState();
 }

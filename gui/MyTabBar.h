@@ -13,6 +13,8 @@ public:
 
     // The list is read on every paint; no repaint here.
     void setColorList(std::vector<QColor>* colours) { ChannelColors = colours; }
+    // The darkest colour a label stands on, selected or not.
+    QColor labelGround() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

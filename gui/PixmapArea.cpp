@@ -4,10 +4,11 @@
 #include <QPainter>
 #include <QPixmap>
 
-PixmapArea::PixmapArea(QWidget* parent, const QPixmap* image) : QWidget(parent), Image(image) {
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+PixmapArea::PixmapArea(QWidget* parent, const QPixmap* image, QColor ground)
+    : QWidget(parent), Image(image) {
+    QPalette plain = palette();
+    plain.setColor(QPalette::Window, ground);
+    setPalette(plain);
     setAutoFillBackground(true);
 }
 

@@ -1,6 +1,7 @@
 #include "SpectrumDisplay.h"
 
 #include "CRxChannel.h"
+#include "ChannelColours.h"
 #include "Palette.h"
 #include "Parameter.h"
 #include "PixmapArea.h"
@@ -14,19 +15,33 @@
 
 namespace {
 
-// A pixmap of a new size keeps its old image in the top-left corner.
-void resizeKeeping(QPixmap& image, QSize size) {
+const QColor TraceColour = Qt::blue;
+const QColor OverloadColour = Qt::red;
+
+// The trace is drawn afresh on every tick; its old image only has to be of the new size.
+void resizeTrace(QPixmap& image, QSize size) {
+    image = size.isEmpty() ? QPixmap() : QPixmap(size);
+    if (!image.isNull())
+        image.fill(Qt::white);
+}
+
+// Columns stand for fractions of the band, so a new width stretches the old rows to keep each
+// signal at its frequency; a new height keeps the newest rows at the top. What no row covers
+// is black, the colour of no signal.
+void refitWaterfall(QPixmap& image, QSize size) {
     if (size.isEmpty()) {
         image = QPixmap();
         return;
     }
-    QPixmap resized(size);
-    resized.fill(Qt::white);
+    QPixmap refitted(size);
+    refitted.fill(Qt::black);
     if (!image.isNull()) {
-        QPainter painter(&resized);
-        painter.drawPixmap(0, 0, image);
+        QPainter painter(&refitted);
+        const int rows = std::min(image.height(), size.height());
+        painter.drawPixmap(QRect(0, 0, size.width(), rows), image,
+                           QRect(0, 0, image.width(), rows));
     }
-    image = resized;
+    image = refitted;
 }
 
 QSpinBox* frequencyBox(QWidget* parent, const char* name, int minimum, int maximum) {
@@ -51,10 +66,15 @@ SpectrumDisplay::SpectrumDisplay(QWidget* parent, const char* name)
     setMidLineWidth(1);
     setChildrenCollapsible(false);
 
-    SpectrumArea = new PixmapArea(this, &SpectrumPixmap);
-    resizeKeeping(SpectrumPixmap, SpectrumArea->size());
-    WaterfallArea = new PixmapArea(this, &WaterfallPixmap);
-    resizeKeeping(WaterfallPixmap, WaterfallArea->size());
+    SpectrumArea = new PixmapArea(this, &SpectrumPixmap, Qt::white);
+    resizeTrace(SpectrumPixmap, SpectrumArea->size());
+    // Between a resize and the next spectrum the area may be larger than the rows drawn.
+    WaterfallArea = new PixmapArea(this, &WaterfallPixmap, Qt::black);
+    refitWaterfall(WaterfallPixmap, WaterfallArea->size());
+
+    // The splitter may give the areas their sizes after the display's own resize.
+    SpectrumArea->installEventFilter(this);
+    WaterfallArea->installEventFilter(this);
 
     // The range boxes sit below the display, on its parent.
     QWidget* owner = parent != nullptr ? parent : this;
@@ -77,6 +97,12 @@ void SpectrumDisplay::setColorList(std::vector<QColor>* colours) {
     ColorList = colours;
 }
 
+void SpectrumDisplay::setVisible(bool visible) {
+    QSplitter::setVisible(visible);
+    MaxFreq->setVisible(visible);
+    MinFreq->setVisible(visible);
+}
+
 void SpectrumDisplay::setPhasePointer(std::complex<float>* values) {
     PhaseValues = values;
 }
@@ -97,6 +123,12 @@ bool SpectrumDisplay::event(QEvent* event) {
     return handled;
 }
 
+bool SpectrumDisplay::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && (watched == SpectrumArea || watched == WaterfallArea))
+        redrawForSize();
+    return QSplitter::eventFilter(watched, event);
+}
+
 void SpectrumDisplay::mousePressEvent(QMouseEvent* event) {
     // Presses on either area arrive here in the display's coordinates, frame included.
     emit frequencyChanged(SpectrumArea->mapFrom(this, event->position().toPoint()).x());
@@ -113,9 +145,26 @@ void SpectrumDisplay::setnewFrequency(int x) {
 void SpectrumDisplay::resizeEvent(QResizeEvent* event) {
     QSplitter::resizeEvent(event);
     calculateSizeofComponents();
+    redrawForSize();
+}
+
+void SpectrumDisplay::redrawForSize() {
+    // No new spectrum came: the trace is drawn again, the waterfall only refitted. A row
+    // added now could be worked out for one area's width and drawn into the other's.
     translate();
     calcFFT();
-    plotspectrum(false);
+    fitPixmaps();
+    if (!SpectrumPixmap.isNull())
+        drawTrace(false);
+    SpectrumArea->update();
+    WaterfallArea->update();
+}
+
+void SpectrumDisplay::fitPixmaps() {
+    if (SpectrumPixmap.size() != SpectrumArea->size())
+        resizeTrace(SpectrumPixmap, SpectrumArea->size());
+    if (WaterfallPixmap.size() != WaterfallArea->size())
+        refitWaterfall(WaterfallPixmap, WaterfallArea->size());
 }
 
 void SpectrumDisplay::calculateSizeofComponents() {
@@ -126,8 +175,10 @@ void SpectrumDisplay::calculateSizeofComponents() {
     WaterfallArea->setMinimumHeight(H - 80 * H / 100);
     WaterfallArea->setMaximumHeight(H / 2);
     const int y = H + 3 * H / 100 + 3 * H / 100;
-    MinFreq->setGeometry(x(), y, W / 3, 10 * H / 100);
-    MaxFreq->setGeometry(x() + W - W / 3, y, W / 3, 10 * H / 100);
+    // A tenth of the display, or what the box needs to show its value.
+    const int h = std::max(10 * H / 100, MinFreq->minimumSizeHint().height());
+    MinFreq->setGeometry(x(), y, W / 3, h);
+    MaxFreq->setGeometry(x() + W - W / 3, y, W / 3, h);
 }
 
 void SpectrumDisplay::translate() {
@@ -153,10 +204,7 @@ void SpectrumDisplay::calcFFT() {
 }
 
 void SpectrumDisplay::plotspectrum(bool overload) {
-    if (SpectrumPixmap.size() != SpectrumArea->size())
-        resizeKeeping(SpectrumPixmap, SpectrumArea->size());
-    if (WaterfallPixmap.size() != WaterfallArea->size())
-        resizeKeeping(WaterfallPixmap, WaterfallArea->size());
+    fitPixmaps();
     if (!SpectrumPixmap.isNull())
         drawTrace(overload);
     if (!WaterfallPixmap.isNull())
@@ -179,8 +227,10 @@ void SpectrumDisplay::drawTrace(bool overload) {
 
     for (CRxChannel* c = settings.FirstRxChannel; c != nullptr; c = c->getNextChannel()) {
         const int id = c->getID();
+        // A marker on the trace's signal must not vanish in it.
         if (ColorList != nullptr && id >= 0 && id < int(ColorList->size()))
-            painter.setPen((*ColorList)[std::size_t(id)]);
+            painter.setPen(ChannelColours::marker((*ColorList)[std::size_t(id)], Qt::white,
+                                                  {TraceColour, OverloadColour}));
         const int x = SpectrumScale::markerColumn(c->getRxFrequency(), W, min, max);
         painter.drawLine(x, 0, x, H);
         if (const int second = c->get2RxFrequency(); second != 0) {
@@ -189,7 +239,7 @@ void SpectrumDisplay::drawTrace(bool overload) {
         }
     }
 
-    painter.setPen(overload ? Qt::red : Qt::blue);
+    painter.setPen(overload ? OverloadColour : TraceColour);
     if (SpectrumData == nullptr)
         return;
     const int columns = std::min(W, int(ColumnLevel.size()));
@@ -260,6 +310,12 @@ void SpectrumDisplay::plotVector(QPainter* painter) {
 
 void SpectrumDisplay::drawWaterfall() {
     const int W = WaterfallPixmap.width();
+    // Rows of another band would show their signals at the wrong frequencies.
+    if (MinFreq->value() != WaterfallMin || MaxFreq->value() != WaterfallMax) {
+        WaterfallMin = MinFreq->value();
+        WaterfallMax = MaxFreq->value();
+        WaterfallPixmap.fill(Qt::black);
+    }
     WaterfallPixmap.scroll(0, 2, WaterfallPixmap.rect());
     if (SpectrumData == nullptr)
         return;

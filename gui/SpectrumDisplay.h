@@ -23,6 +23,8 @@ public:
     ~SpectrumDisplay() override;
 
     void setColorList(std::vector<QColor>* colours);
+    // The range boxes sit on the parent; they come and go with the display.
+    void setVisible(bool visible) override;
     std::complex<float>* phasePointer() const { return PhaseValues; }
 
 public slots:
@@ -39,6 +41,7 @@ protected slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void calculateSizeofComponents();
@@ -61,6 +64,8 @@ protected:
     QPixmap WaterfallPixmap;
 
 private:
+    void redrawForSize();
+    void fitPixmaps();
     void drawTrace(bool overload);
     void drawWaterfall();
     // The white ground with ruler and grid, drawn again only when size, band or font change.
@@ -70,6 +75,9 @@ private:
     QImage WaterfallRow; // the two new rows, written pixel by pixel
     QPixmap Background;
     QFont BackgroundFont;
+    // The band the waterfall rows were drawn for.
+    int WaterfallMin = 0;
+    int WaterfallMax = 0;
     int BackgroundMin = 0;
     int BackgroundMax = 0;
     // The width and band the column bins were worked out for.

@@ -1,4 +1,5 @@
 #include "GeneralSettings.h"
+#include "DesignFont.h"
 #include "FakeDeviceList.h"
 #include "Parameter.h"
 #include "QStringPrinter.h"
@@ -83,6 +84,7 @@ TEST_F(GeneralSettingsTest, ShowsTheSettingsItEdits) {
     settings.DemoTypeNumber = 0;
     settings.PTTDevice = QStringLiteral("/dev/ttyUSB3");
     settings.QsoFile = QStringLiteral("mylog.adif");
+    const DesignFont design; // the sizes are those of the first-start font
     GeneralSettings dialog;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Kestro General Settings");

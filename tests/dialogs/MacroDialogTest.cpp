@@ -1,5 +1,6 @@
 #include "AddMacro.h"
 #include "DeleteMacro.h"
+#include "DesignFont.h"
 #include "EditMacro.h"
 #include "Macros.h"
 #include "ModalCatcher.h"
@@ -56,6 +57,7 @@ TEST(AddMacroDialog, PositionOffersOneToCountPlusOneAndStartsAtTheEnd) {
         EXPECT_EQ(rows(dialog.KeywordDisplay), store.Keywords);
         EXPECT_EQ(rows(dialog.MacroDisplay), store.Names);
     }
+    const DesignFont design; // the sizes are those of the first-start font
     AddMacro dialog;
     EXPECT_EQ(dialog.objectName(), "AddMacro");
     EXPECT_EQ(dialog.windowTitle(), "Add Macro");
@@ -214,6 +216,7 @@ TEST(DeleteMacroDialog, DeletesTheMovedMacrosByTheirPlace) {
 TEST(DeleteMacroDialog, CancelDeletesNothing) {
     Macros store;
     storeOf(store, {"A", "B"});
+    const DesignFont design; // the sizes are those of the first-start font
     DeleteMacro dialog;
     dialog.init(&store);
     showReady(dialog);

@@ -1,6 +1,8 @@
 #include "AddRxWindow.h"
+#include "CLedButton.h"
 #include "CRxChannel.h"
 #include "CRxWindow.h"
+#include "ChannelColours.h"
 #include "ControlPanel.h"
 #include "FocusLineEdit.h"
 #include "Kestro.h"
@@ -11,6 +13,7 @@
 #include "Parameter.h"
 #include "QSOData.h"
 #include "SpectrumDisplay.h"
+#include "SpectrumScale.h"
 #include "TempHome.h"
 #include "WidgetDriving.h"
 
@@ -28,8 +31,10 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -110,7 +115,7 @@ TEST_F(ChannelCommands, AddedChannelHasTheTypedModeFrequencyAndTitleAndIsActive)
     EXPECT_TRUE(added->pane()->isVisible());
     EXPECT_FALSE(first->pane()->isVisible());
     EXPECT_EQ(settings.NumberOfRxChannels, 2);
-    EXPECT_EQ(message(), "Receiving RTTY");
+    EXPECT_EQ(message(), "Ready");
 
     // The next dialog proposes the next number.
     QString proposed;
@@ -122,24 +127,95 @@ TEST_F(ChannelCommands, AddedChannelHasTheTypedModeFrequencyAndTitleAndIsActive)
     EXPECT_EQ(proposed, "Rx 3");
 }
 
-TEST_F(ChannelCommands, FirstSixAddedChannelsTakePaletteEntriesFiftyOneApart) {
-    const int entries[] = {51, 102, 153, 204, 255, 50};
-    for (int i = 0; i < 6; ++i) {
-        addDefaultChannel();
-        EXPECT_EQ(settings.ActiveChannel->getID(), i + 1);
-    }
+namespace {
+
+// The colour most pixels of an image have: the ground its text and lines stand on.
+QColor commonest(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    return QColor(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                      return a.second < b.second;
+                  })->first);
+}
+
+// Pixels of an image within a small colour difference of `colour`.
+int pixelsLike(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += ChannelColours::difference(image.pixelColor(x, y), colour) < 12 ? 1 : 0;
+    return count;
+}
+
+bool sameHue(const QColor& a, const QColor& b) {
+    if (a.hsvHue() < 0 || b.hsvHue() < 0)
+        return a.hsvHue() == b.hsvHue();
+    const int d = std::abs(a.hsvHue() - b.hsvHue());
+    return std::min(d, 360 - d) <= 2;
+}
+
+} // namespace
+
+TEST_F(ChannelCommands, DefaultColoursFollowThePaletteAndReadOnPaneTabAndTrace) {
+    constexpr int Added = 11; // palette entries 0, 51, ..., 255, 50, ..., 49
+    for (int n = 1; n <= Added; ++n)
+        addChannel(QStringLiteral("Rx %1").arg(n + 1), BPSK, 450 + 150 * n);
     const ColorList& colours = Window->colorList();
-    ASSERT_EQ(colours.size(), 7u);
-    EXPECT_EQ(colours[0], color[0]);
-    for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(colours[std::size_t(i + 1)], color[std::size_t(entries[i])]);
+    ASSERT_EQ(colours.size(), std::size_t(Added + 1));
+
+    // The grounds as painted: a row of the pane, the selected tab and an unselected one.
+    QLineEdit* row = settings.ActiveChannel->pane()->findChild<QLineEdit*>();
+    const QColor paneGround = commonest(row->grab().toImage());
+    const QColor tabGrounds[] = {commonest(tabs()->grab(tabs()->tabRect(Added)).toImage()),
+                                 commonest(tabs()->grab(tabs()->tabRect(0)).toImage())};
+
+    std::vector<CRxChannel*> channels;
+    for (CRxChannel* c = settings.FirstRxChannel; c != nullptr; c = c->getNextChannel())
+        channels.push_back(c);
+    ASSERT_EQ(channels.size(), colours.size());
+    for (int n = 0; n <= Added; ++n) {
+        const QColor entry = color[std::size_t(51 * n % 256)];
+        const QColor shown = colours[std::size_t(n)];
+        SCOPED_TRACE(QStringLiteral("channel %1, palette %2, shown %3")
+                         .arg(n)
+                         .arg(entry.name(), shown.name())
+                         .toStdString());
+        EXPECT_GE(ChannelColours::contrast(shown, paneGround), ChannelColours::TextContrast);
+        for (const QColor& ground : tabGrounds)
+            EXPECT_GE(ChannelColours::contrast(shown, ground), ChannelColours::TextContrast);
+        EXPECT_TRUE(sameHue(shown, entry));
+        EXPECT_LE(ChannelColours::luminance(shown), ChannelColours::luminance(entry));
+        if (ChannelColours::contrast(entry, paneGround) >= 5.0)
+            EXPECT_EQ(shown, entry) << "a legible entry is used as it is";
+        if (n > 0) {
+            const QLineEdit* text = channels[std::size_t(n)]->pane()->findChild<QLineEdit*>();
+            EXPECT_EQ(text->palette().color(QPalette::Text), shown);
+        }
     }
-    EXPECT_EQ(color[255], QColor(255, 255, 255));
-    const QLineEdit* row = settings.ActiveChannel->pane()->findChild<QLineEdit*>();
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->palette().color(QPalette::Text), color[50]);
-    EXPECT_EQ(settings.NumberOfRxChannels, 7);
+    // Palette entries that read on white as they are, and those that did not.
+    EXPECT_EQ(colours[1], color[51]);
+    EXPECT_NE(colours[4], color[204]);
+    EXPECT_NE(colours[5], color[255]);
+
+    // Each marker line stands out from the white trace area and from the trace colours.
+    auto* spectrum = Window->findChild<SpectrumDisplay*>("SpectrumDisplay");
+    std::vector<double> silence(2048, 0.0);
+    spectrum->startPlot(silence.data(), false);
+    const QImage trace = spectrum->widget(0)->grab().toImage();
+    for (int n = 0; n <= Added; ++n) {
+        SCOPED_TRACE(n);
+        const int x = SpectrumScale::markerColumn(channels[std::size_t(n)]->getRxFrequency(),
+                                                  trace.width(), 100, 2500);
+        const QColor line = trace.pixelColor(x, 5);
+        EXPECT_GE(ChannelColours::contrast(line, Qt::white), ChannelColours::MarkerContrast);
+        for (QColor traceColour : {QColor(Qt::blue), QColor(Qt::red)})
+            EXPECT_GE(ChannelColours::difference(line, traceColour),
+                      ChannelColours::MarkerDifference)
+                << line.name().toStdString();
+        EXPECT_TRUE(sameHue(line, colours[std::size_t(n)])) << line.name().toStdString();
+    }
 }
 
 TEST_F(ChannelCommands, CancelledDialogsChangeNothing) {
@@ -213,43 +289,58 @@ TEST_F(ChannelCommands, ModeChangeTakesTheRttyOptionsAndTheNextDialogShowsThem) 
     EXPECT_EQ(options->stopbits, 2);
 }
 
-TEST_F(ChannelCommands, ChosenColourGoesToListPaneAndTabLabel) {
+TEST_F(ChannelCommands, ChosenColourGoesToListPaneAndTabLabelAsChosen) {
     addDefaultChannel();
-    const QColor chosen(200, 0, 0);
-    QColor offered;
-    whenShown<QColorDialog>([&](QColorDialog* d) {
-        offered = d->currentColor();
-        d->setCurrentColor(chosen);
-        d->accept();
-    });
-    action("ColorSettings")->trigger();
-    EXPECT_EQ(offered, color[51]);
-    EXPECT_EQ(Window->colorList()[1], chosen);
-    const QLineEdit* row = settings.ActiveChannel->pane()->findChild<QLineEdit*>();
-    EXPECT_EQ(row->palette().color(QPalette::Text), chosen);
-
-    const QImage tab = tabs()->grab(tabs()->tabRect(1)).toImage();
-    int reddish = 0;
-    for (int y = 0; y < tab.height(); ++y)
-        for (int x = 0; x < tab.width(); ++x) {
-            const QColor p = tab.pixelColor(x, y);
-            reddish += (p.red() > 150 && p.green() < 60 && p.blue() < 60) ? 1 : 0;
-        }
-    EXPECT_GT(reddish, 5) << "the label is drawn in the chosen colour";
+    // A dark red, and a light yellow that the defaults would never give.
+    for (const QColor chosen : {QColor(200, 0, 0), QColor(255, 255, 48)}) {
+        SCOPED_TRACE(chosen.name().toStdString());
+        const QColor before = Window->colorList()[1];
+        QColor offered;
+        whenShown<QColorDialog>([&](QColorDialog* d) {
+            offered = d->currentColor();
+            d->setCurrentColor(chosen);
+            d->accept();
+        });
+        action("ColorSettings")->trigger();
+        EXPECT_EQ(offered, before);
+        EXPECT_EQ(Window->colorList()[1], chosen);
+        const QLineEdit* row = settings.ActiveChannel->pane()->findChild<QLineEdit*>();
+        EXPECT_EQ(row->palette().color(QPalette::Text), chosen);
+        const QImage tab = tabs()->grab(tabs()->tabRect(1)).toImage();
+        EXPECT_GT(pixelsLike(tab, chosen), 5) << "the label is drawn in the chosen colour";
+    }
+    EXPECT_EQ(Window->colorList()[0], color[0]);
 }
 
-TEST_F(ChannelCommands, TabClickShowsTheNewChannelsModeWhateverTheState) {
+TEST_F(ChannelCommands, TabClickShowsTheNewChannelsModeOnlyWhileReceiving) {
     addChannel(QStringLiteral("Rx 2"), MFSK16, 1200);
     CRxChannel* second = settings.ActiveChannel;
-    QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(0).center());
+    clickTab(0);
     EXPECT_EQ(settings.ActiveChannel, settings.FirstRxChannel);
+    EXPECT_EQ(message(), "Ready");
+
+    // Receiving from a text demo file of silence.
+    QFile silence(Home.file("silence.txt"));
+    ASSERT_TRUE(silence.open(QIODevice::WriteOnly));
+    silence.write("0\n0\n");
+    silence.close();
+    settings.DemoMode = true;
+    settings.DemoTypeNumber = 1;
+    settings.DemoFile = silence.fileName();
+    auto* button = Window->findChild<CLedButton*>("RXTX");
+    button->click();
+    ASSERT_EQ(button->getstatus(), STATUS_RECEIVING);
+    clickTab(1);
+    EXPECT_EQ(message(), "Receiving MFSK16");
+    clickTab(0);
     EXPECT_EQ(message(), "Receiving BPSK");
 
-    settings.RxTxStatus = STATUS_TRANSMITTING;
-    QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(1).center());
+    // The transmission keeps the mode it started in.
+    button->click();
+    ASSERT_EQ(button->getstatus(), STATUS_TRANSMITTING);
+    clickTab(1);
     EXPECT_EQ(settings.ActiveChannel, second);
-    EXPECT_EQ(message(), "Receiving MFSK16");
-    settings.RxTxStatus = STATUS_IDLE;
+    EXPECT_EQ(message(), "Transmitting BPSK");
 
     // "Clear active RX Channel" follows the active channel.
     second->updateRx('a');
@@ -295,11 +386,12 @@ TEST_F(ChannelCommands, ContactFormSitsInTheControlPanelAtItsPlace) {
     EXPECT_EQ(panel->QsoForm, qso);
     EXPECT_EQ(qso->parentWidget(), panel);
     EXPECT_TRUE(qso->isVisible());
-    // The form's own size limits clamp the panel's place for it.
+    // The form's own size limits clamp the panel's place for it; it never gets less than
+    // its fields need.
     const struct {
         QSize panel;
         QRect form;
-    } cases[] = {{{1000, 300}, {373, 6, 250, 200}}, {{500, 150}, {191, 3, 200, 190}}};
+    } cases[] = {{{1000, 300}, {373, 6, 250, 200}}, {{500, 150}, {191, 3, 249, 200}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.panel.width());
         panel->resize(c.panel);

@@ -1,3 +1,4 @@
+#include "DialogParts.h"
 #include "FixedClock.h"
 #include "GeneralSettings.h"
 #include "Kestro.h"
@@ -113,7 +114,9 @@ TEST_F(SettingsCommands, StoredSettingsAreReadBeforeTheWindowIsBuilt) {
     ModalCatcher catcher;
     Kestro w;
     EXPECT_EQ(catcher.count(), 0);
-    EXPECT_EQ(w.centralWidget()->minimumWidth(), 700);
+    // The stored minimum, grown for the font.
+    EXPECT_EQ(w.centralWidget()->minimumWidth(),
+              int(700 * DialogParts::fontScale(QApplication::font())));
     EXPECT_EQ(w.statusBar()->height(), 26);
     EXPECT_EQ(QApplication::font().pixelSize(), 12);
     ASSERT_EQ(w.colorList().size(), 1u);

@@ -2,6 +2,7 @@
 #include "CRxChannel.h"
 #include "CRxDisplay.h"
 #include "ControlPanel.h"
+#include "LayoutCheck.h"
 #include "Palette.h"
 #include "Parameter.h"
 
@@ -118,7 +119,7 @@ TEST_F(Spectrum, ZeroSpectrumDrawsTheFlatTraceBlueAndBlackWaterfallRows) {
     const QImage fall = waterfallImage();
     EXPECT_EQ(at(fall, 350, 0), color[0]);
     EXPECT_EQ(at(fall, 350, 1), color[0]);
-    EXPECT_EQ(at(fall, 350, 2), QColor(Qt::white)) << "nothing older than one spectrum";
+    EXPECT_EQ(at(fall, 350, 2), color[0]) << "an empty waterfall is black";
 }
 
 TEST_F(Spectrum, OverloadDrawsTheTraceRedUntilTheNextCleanSpectrum) {
@@ -144,7 +145,7 @@ TEST_F(Spectrum, PeakRisesInTheTraceAndMovesDownTheWaterfallTwoRowsPerSpectrum) 
         EXPECT_EQ(at(fall, 100, 2 * shift), color[0]);
         if (shift > 0) {
             EXPECT_EQ(at(fall, 350, 2 * shift - 1), color[0]);
-            EXPECT_EQ(at(fall, 350, 2 * shift + 2), QColor(Qt::white));
+            EXPECT_EQ(at(fall, 350, 2 * shift + 2), color[0]);
         }
         plot(Zero);
     }
@@ -227,4 +228,74 @@ TEST_F(Spectrum, TraceWiderThanAThousandColumnsIsDrawnToItsRightEdge) {
     EXPECT_EQ(at(image, 1919, traceRow(0)), QColor(Qt::blue));
     EXPECT_EQ(at(waterfallImage(), 1840, 0), color[219]);
     EXPECT_EQ(at(waterfallImage(), 1900, 0), color[0]);
+}
+
+namespace {
+
+// The pixels of an image that are not in the waterfall palette's black to hot range: white
+// is the level nothing reaches in practice, and an unpainted ground shows as white.
+int whitePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST_F(Spectrum, AfterAResizeEveryWaterfallRowShowsItsSignalAtItsFrequencyAndNothingIsWhite) {
+    std::vector<double> peak = peakAt1500();
+    for (int i = 0; i < 20; ++i)
+        plot(peak);
+    const QColor hot = color[219];
+    ASSERT_EQ(at(waterfallImage(), 350, 30), hot);
+
+    struct Case {
+        QSize panel;
+        const char* what;
+    };
+    const Case cases[] = {{QSize(1778 * 2, 700), "wider and higher"},
+                          {QSize(1000, 500), "narrower and lower"},
+                          {QSize(1778, 400), "as wide, lower"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Panel->resize(c.panel);
+        QApplication::processEvents();
+        saveGrab(Display, QStringLiteral("spectrum-after-resize-%1x%2")
+                              .arg(c.panel.width())
+                              .arg(c.panel.height()));
+        const QImage fall = waterfallImage();
+        const int W = trace()->width();
+        ASSERT_EQ(fall.width(), W);
+        EXPECT_EQ(whitePixels(fall), 0);
+        // 1500 Hz lies at 1400/2400 of the band in every width.
+        const int column = 1400 * W / 2400;
+        // Each of the forty rows, and no more: a resize adds none.
+        for (int y = 0; y < 40; ++y) {
+            EXPECT_EQ(at(fall, column, y), hot) << "column " << column << " of " << W << ", " << y;
+            for (int x : {W / 8, W / 2 + W / 8, W - 1})
+                EXPECT_EQ(at(fall, x, y), color[0]) << "column " << x << " of " << W << ", " << y;
+        }
+        EXPECT_EQ(at(fall, column, 40), color[0]);
+        // Nothing was drawn below the old rows: black, not white.
+        EXPECT_EQ(at(fall, column, fall.height() - 1), color[0]);
+        // The trace was drawn again for the area's new height: its middle grid line is where
+        // that height puts it.
+        const int H = traceHeight();
+        EXPECT_EQ(at(traceImage(), 5, H - 5 * (H / 10)), QColor(Qt::black)) << "height " << H;
+        EXPECT_EQ(at(traceImage(), 5, H - 5 * (H / 10) + 1), QColor(Qt::white)) << "height " << H;
+    }
+}
+
+TEST_F(Spectrum, ANewBandStartsTheWaterfallAfreshInBlack) {
+    std::vector<double> peak = peakAt1500();
+    for (int i = 0; i < 10; ++i)
+        plot(peak);
+    Panel->findChild<QSpinBox*>("MinFreq")->setValue(1000);
+    plot(Zero);
+    const QImage fall = waterfallImage();
+    for (int x = 0; x < fall.width(); ++x)
+        for (int y : {0, 1, 2, 10, fall.height() - 1})
+            ASSERT_EQ(at(fall, x, y), color[0]) << x << ", " << y;
 }
