@@ -1,9 +1,11 @@
 #include "AudioLibrary.h"
 
 #include <alsa/asoundlib.h>
+#include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <portaudio.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +28,11 @@ void quietenProbing() {
     }
 }
 
+std::atomic<int> lostStreamsClosing{0};
+
+// How long the shut-down waits for a lost stream's close.
+constexpr int ShutdownPatience = 300; // polls of 10 ms
+
 } // namespace
 
 bool AudioLibrary::initialize() {
@@ -34,7 +41,25 @@ bool AudioLibrary::initialize() {
 }
 
 int AudioLibrary::terminate() {
+    for (int i = 0; i < ShutdownPatience && closingLostStream(); ++i)
+        usleep(10000);
+    if (closingLostStream())
+        return paInternalError;
     return Pa_Terminate();
+}
+
+void AudioLibrary::closeLostStream(PaStream* stream, std::function<void()> release) {
+    lostStreamsClosing.fetch_add(1);
+    std::thread([stream, release = std::move(release)] {
+        Pa_AbortStream(stream);
+        Pa_CloseStream(stream);
+        release();
+        lostStreamsClosing.fetch_sub(1);
+    }).detach();
+}
+
+bool AudioLibrary::closingLostStream() {
+    return lostStreamsClosing.load() > 0;
 }
 
 int PortAudioDeviceList::deviceCount() const {

@@ -1,12 +1,13 @@
 #include "CSound.h"
 
+#include "AudioLibrary.h"
 #include "Parameter.h"
-#include "SerialLines.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,8 @@ constexpr double OutputGain = 0.6;
 constexpr int DrainStallPolls = 150;
 // Longest wait for the library's own buffers to play out, beyond their reported latency.
 constexpr double PlayOutMargin = 1.0;
+// A running capture that delivers no block for this long has stopped (a block is 372 ms).
+constexpr qint64 CapturePatience = 3000; // ms
 
 QString tr(const char* text) {
     return QCoreApplication::translate("CSound", text);
@@ -34,6 +37,22 @@ PaStreamParameters streamParameters(int device, bool input) {
     return p;
 }
 
+std::unique_ptr<BlockRing> newRing() {
+    auto ring = std::make_unique<BlockRing>();
+    ring->bufferLength = CSound::BlockSize * CSound::RingBlocks;
+    ring->blockBuffer = new float[ring->bufferLength]();
+    return ring;
+}
+
+// Opening a stream beside a close that hangs in the library would hang as well.
+bool refuseWhileClosing(QString* message) {
+    if (!AudioLibrary::closingLostStream())
+        return false;
+    *message = tr("A sound device that stopped answering is still being closed: try again once "
+                  "it answers");
+    return true;
+}
+
 int selectedDevice(int selected, int count, const std::shared_ptr<int[]>& ids) {
     if (selected < 0 || selected >= count || !ids)
         return -1;
@@ -43,8 +62,7 @@ int selectedDevice(int selected, int count, const std::shared_ptr<int[]>& ids) {
 
 CSound::CSound(int pttDescriptor)
     : Input(pttDescriptor), started(0), outputMode(0), stream(nullptr) {
-    ring.bufferLength = BlockSize * RingBlocks;
-    ring.blockBuffer = new float[ring.bufferLength]();
+    ring = newRing();
 }
 
 CSound::~CSound() {
@@ -53,13 +71,12 @@ CSound::~CSound() {
         Pa_AbortStream(stream);
         Pa_CloseStream(stream);
     }
-    delete[] ring.blockBuffer;
 }
 
 PaError CSound::openStream(const PaStreamParameters* in, const PaStreamParameters* out,
                            PaStreamCallback* callback) {
     const PaError err =
-        Pa_OpenStream(&stream, in, out, SampleRate, BlockSize, paClipOff, callback, &ring);
+        Pa_OpenStream(&stream, in, out, SampleRate, BlockSize, paClipOff, callback, ring.get());
     if (err != paNoError)
         stream = nullptr;
     return err;
@@ -69,16 +86,19 @@ bool CSound::open_Device_read(QString* message) {
     // A stream still open would go on calling back into the ring, and outlive us.
     if (stream != nullptr)
         close_Device();
-    ring.readPosition = -BlockSize;
+    ring->readPosition = -BlockSize;
     outputMode = 0;
-    ring.writePosition = 0;
-    ring.blocksQueued.store(0);
-    const int device = selectedDevice(settings.InputDevice, settings.NumberOfInputDevices,
-                                      settings.InputDeviceIds);
+    ring->writePosition = 0;
+    ring->blocksQueued.store(0);
+    captureLost = false;
+    device = selectedDevice(settings.InputDevice, settings.NumberOfInputDevices,
+                            settings.InputDeviceIds);
     if (device < 0) {
         *message = tr("No Inputdevice available or Inputdevice not selected");
         return false;
     }
+    if (refuseWhileClosing(message))
+        return false;
     const PaStreamParameters in = streamParameters(device, true);
     const PaError err = openStream(&in, nullptr, inputCallback);
     if (err != paNoError) {
@@ -93,24 +113,27 @@ bool CSound::open_Device_read(QString* message) {
         return false;
     }
     started = 1;
+    sinceBlock.start();
     return true;
 }
 
 bool CSound::open_Device_write(QString* message) {
     if (stream != nullptr)
         close_Device();
-    const int device = selectedDevice(settings.OutputDevice, settings.NumberOfOutputDevices,
-                                      settings.OutputDeviceIds);
+    device = selectedDevice(settings.OutputDevice, settings.NumberOfOutputDevices,
+                            settings.OutputDeviceIds);
     if (device < 0) {
         *message = tr("No Outputdevice available or Outputdevice not selected");
         return false;
     }
-    ring.writePosition = -BlockSize;
+    if (refuseWhileClosing(message))
+        return false;
+    ring->writePosition = -BlockSize;
     outputMode = 1;
-    ring.readPosition = 0;
-    ring.blocksQueued.store(0);
-    ring.playedUntil.store(0.0);
-    ring.silentPeriods.store(0);
+    ring->readPosition = 0;
+    ring->blocksQueued.store(0);
+    ring->playedUntil.store(0.0);
+    ring->silentPeriods.store(0);
     startFailed = false;
     const PaStreamParameters out = streamParameters(device, false);
     if (openStream(nullptr, &out, outputCallback) != paNoError) {
@@ -122,11 +145,11 @@ bool CSound::open_Device_write(QString* message) {
 }
 
 void CSound::drainPlayback() {
-    int queued = ring.blocksQueued.load(std::memory_order_acquire);
+    int queued = ring->blocksQueued.load(std::memory_order_acquire);
     int stalled = 0;
     while (queued > 0 && stalled < DrainStallPolls && Pa_IsStreamActive(stream) == 1) {
         usleep(10000);
-        const int now = ring.blocksQueued.load(std::memory_order_acquire);
+        const int now = ring->blocksQueued.load(std::memory_order_acquire);
         stalled = now < queued ? 0 : stalled + 1;
         queued = now;
     }
@@ -138,7 +161,7 @@ void CSound::waitUntilPlayed() {
     const PaStreamInfo* info = Pa_GetStreamInfo(stream);
     const double latency = info != nullptr ? info->outputLatency : 0.0;
     const double now = Pa_GetStreamTime(stream);
-    double until = ring.playedUntil.load();
+    double until = ring->playedUntil.load();
     // Without time stamps from the host: the last block went in just now, behind the latency.
     if (until <= 0.0)
         until = now + latency + BlockSize / SampleRate;
@@ -148,7 +171,7 @@ void CSound::waitUntilPlayed() {
         const double t = Pa_GetStreamTime(stream);
         if (t >= until || t >= deadline || t <= 0.0)
             break;
-        if (ring.silentPeriods.load() > bufferPeriods + 2)
+        if (ring->silentPeriods.load() > bufferPeriods + 2)
             break;
         usleep(10000);
     }
@@ -156,13 +179,25 @@ void CSound::waitUntilPlayed() {
 
 bool CSound::close_Device() {
     if (stream != nullptr) {
+        bool lost = captureLost;
         if (outputMode && started) {
             drainPlayback();
-            waitUntilPlayed();
+            // Blocks the drain could not play out: the device plays no more.
+            lost = ring->blocksQueued.load() > 0;
+            if (!lost)
+                waitUntilPlayed();
         }
-        if (started)
-            Pa_StopStream(stream);
-        Pa_CloseStream(stream);
+        if (lost) {
+            // Its device may never answer a stop or a close again: both go on elsewhere, with
+            // the ring the callback may still write into until they return.
+            BlockRing* orphan = ring.release();
+            AudioLibrary::closeLostStream(stream, [orphan] { delete orphan; });
+            ring = newRing();
+        } else {
+            if (started)
+                Pa_StopStream(stream);
+            Pa_CloseStream(stream);
+        }
         stream = nullptr;
     }
     outputMode = 0;
@@ -171,15 +206,31 @@ bool CSound::close_Device() {
 }
 
 int CSound::getSamples(double* samples, int count) {
-    if (count != BlockSize || ring.blocksQueued.load(std::memory_order_acquire) <= 0)
+    if (count != BlockSize || ring->blocksQueued.load(std::memory_order_acquire) <= 0)
         return 0;
-    ring.readPosition += count;
-    if (ring.readPosition >= ring.bufferLength)
-        ring.readPosition = 0;
-    const float* block = ring.blockBuffer + ring.readPosition;
+    ring->readPosition += count;
+    if (ring->readPosition >= ring->bufferLength)
+        ring->readPosition = 0;
+    const float* block = ring->blockBuffer + ring->readPosition;
     std::copy(block, block + count, samples);
-    ring.blocksQueued.fetch_sub(1, std::memory_order_acq_rel);
+    ring->blocksQueued.fetch_sub(1, std::memory_order_acq_rel);
+    sinceBlock.start();
     return count;
+}
+
+bool CSound::stopped() {
+    if (outputMode || stream == nullptr || started == 0)
+        return false;
+    if (ring->blocksQueued.load(std::memory_order_acquire) > 0)
+        return false;
+    if (Pa_IsStreamActive(stream) != 1 || sinceBlock.elapsed() >= CapturePatience)
+        captureLost = true;
+    return captureLost;
+}
+
+QString CSound::deviceName() const {
+    const PaDeviceInfo* info = device >= 0 ? Pa_GetDeviceInfo(device) : nullptr;
+    return info != nullptr ? QString::fromUtf8(info->name) : QString();
 }
 
 int CSound::putSamples(double* samples, int count) {
@@ -187,23 +238,23 @@ int CSound::putSamples(double* samples, int count) {
     if (startFailed)
         return 0;
     if (count != BlockSize ||
-        ring.blocksQueued.load(std::memory_order_acquire) * BlockSize >= ring.bufferLength)
+        ring->blocksQueued.load(std::memory_order_acquire) * BlockSize >= ring->bufferLength)
         return 0;
-    ring.writePosition += count;
-    if (ring.writePosition >= ring.bufferLength)
-        ring.writePosition = 0;
-    float* block = ring.blockBuffer + ring.writePosition;
+    ring->writePosition += count;
+    if (ring->writePosition >= ring->bufferLength)
+        ring->writePosition = 0;
+    float* block = ring->blockBuffer + ring->writePosition;
     for (int i = 0; i < count; ++i)
         block[i] = static_cast<float>(samples[i]);
-    ring.blocksQueued.fetch_add(1, std::memory_order_acq_rel);
+    ring->blocksQueued.fetch_add(1, std::memory_order_acq_rel);
     if (started == 0 && stream != nullptr) {
         if (Pa_StartStream(stream) != paNoError) {
             // Nothing plays the block: take it back (no callback runs yet) and refuse it, so
             // that the caller's bound on a sink that takes nothing applies.
-            ring.blocksQueued.fetch_sub(1, std::memory_order_acq_rel);
-            ring.writePosition -= count;
-            if (ring.writePosition < 0)
-                ring.writePosition += ring.bufferLength;
+            ring->blocksQueued.fetch_sub(1, std::memory_order_acq_rel);
+            ring->writePosition -= count;
+            if (ring->writePosition < 0)
+                ring->writePosition += ring->bufferLength;
             startFailed = true;
             return 0;
         }
@@ -213,8 +264,7 @@ int CSound::putSamples(double* samples, int count) {
 }
 
 void CSound::PTT(bool on) {
-    if (pttDescriptor >= 0)
-        SerialLines::key(pttDescriptor, on);
+    keyLines(on);
 }
 
 int CSound::inputCallback(const void* input, void*, unsigned long frameCount,

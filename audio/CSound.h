@@ -4,12 +4,19 @@
 #include "Input.h"
 #include "ModemCatalog.h"
 
+#include <QElapsedTimer>
 #include <atomic>
+#include <memory>
 #include <portaudio.h>
 
 // Three blocks shared with the audio callbacks. Each index is moved by one side only; the
 // producer counts a block after storing it and the consumer counts it off after copying it out.
 struct BlockRing {
+    BlockRing() = default;
+    ~BlockRing() { delete[] blockBuffer; }
+    BlockRing(const BlockRing&) = delete;
+    BlockRing& operator=(const BlockRing&) = delete;
+
     float* blockBuffer = nullptr;
     int writePosition = 0;
     int readPosition = 0;
@@ -39,6 +46,9 @@ public:
     int getSamples(double* samples, int count) override;
     int putSamples(double* samples, int count) override;
     void PTT(bool on) override;
+    // A capture stream that has failed, gone inactive or delivered nothing for a few seconds.
+    bool stopped() override;
+    QString deviceName() const override;
 
     static int inputCallback(const void* input, void* output, unsigned long frameCount,
                              const PaStreamCallbackTimeInfo* timeInfo,
@@ -48,7 +58,7 @@ public:
                               PaStreamCallbackFlags statusFlags, void* userData);
 
     // The user data handed to both callbacks.
-    BlockRing* blockRing() { return &ring; }
+    BlockRing* blockRing() { return ring.get(); }
 
 private:
     PaError openStream(const PaStreamParameters* in, const PaStreamParameters* out,
@@ -59,8 +69,11 @@ private:
     int started;
     int outputMode;
     bool startFailed = false; // the playback stream refused to start
+    bool captureLost = false; // the capture stream stopped by itself
+    int device = -1;          // the library's id of the open device
+    QElapsedTimer sinceBlock; // since the capture last delivered a block
     PaStream* stream;
-    BlockRing ring;
+    std::unique_ptr<BlockRing> ring;
 };
 
 #endif

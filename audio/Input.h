@@ -1,7 +1,7 @@
 #ifndef KESTRO_INPUT_H
 #define KESTRO_INPUT_H
 
-class QString;
+#include <QString>
 
 // A sample source (open_Device_read, getSamples) or sink (open_Device_write, putSamples) of
 // 4096-sample blocks at 11025 samples/s; it also keys the transmitter.
@@ -22,8 +22,20 @@ public:
     virtual int putSamples(double* samples, int count) = 0;
     virtual void PTT(bool on) = 0;
 
+    // True once an open source will deliver no more blocks (its device went away), as opposed
+    // to "not yet". Files never stop this way.
+    virtual bool stopped() { return false; }
+    // The device behind the object, for the operator; empty when there is none to name.
+    virtual QString deviceName() const { return QString(); }
+    // The errno of the last keying or unkeying, 0 when it worked or there are no lines.
+    int pttFailure() const { return PttFailure; }
+
 protected:
+    // Keys or unkeys the lines of pttDescriptor, when there is one, keeping the outcome.
+    void keyLines(bool on);
+
     int pttDescriptor;
+    int PttFailure = 0;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "SerialLines.h"
 
+#include <cerrno>
 #include <sys/ioctl.h>
 
 namespace {
@@ -10,9 +11,12 @@ int systemModemControl(int descriptor, unsigned long request, int* lines) {
 SerialLines::ModemControl currentControl = systemModemControl;
 } // namespace
 
-void SerialLines::key(int descriptor, bool on) {
+int SerialLines::key(int descriptor, bool on) {
     int lines = TIOCM_DTR | TIOCM_RTS;
-    currentControl(descriptor, on ? TIOCMBIS : TIOCMBIC, &lines);
+    errno = 0;
+    if (currentControl(descriptor, on ? TIOCMBIS : TIOCMBIC, &lines) >= 0)
+        return 0;
+    return errno != 0 ? errno : EIO;
 }
 
 SerialLines::ModemControl SerialLines::setModemControl(ModemControl control) {

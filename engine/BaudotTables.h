@@ -3,20 +3,19 @@
 
 #include <array>
 
-// 5-bit teleprinter code. Figures follow the US teleprinter assignment where the
-// two directions would otherwise disagree (" on 17, # on 20, ; on 30, ' also on 11,
-// ! on 13, & on 26).
+// 5-bit teleprinter code with the US figures, as the peers print them: bell on 5, ' on 11,
+// ! on 13, " on 17, # on 20, & on 26, ; on 30. Nothing prints + or =.
 constexpr int BaudotFigs = 27;
 constexpr int BaudotLtrs = 31;
 constexpr int BaudotCr = 8;
 constexpr int BaudotLf = 2;
 
-// Received code to character, 0 where nothing is printed.
+// Received code to character, 0 where nothing is printed. CR (code 8) prints a line break.
 constexpr std::array<char, 32> BaudotLetters = {
     0,   'E', 10,  'A', ' ', 'S', 'I', 'U', 10,  'D', 'R', 'J', 'N', 'F', 'C', 'K',
     'T', 'Z', 'L', 'W', 'H', 'Y', 'P', 'Q', 'O', 'B', 'G', 0,   'M', 'X', 'V', 0};
 constexpr std::array<char, 32> BaudotFigures = {
-    0,   '3', 10,  '-', ' ', '\'', '8', '7', 10,  '$', '4', '\'', ',', '!', ':', '(',
+    0,   '3', 10,  '-', ' ', '\a', '8', '7', 10,  '$', '4', '\'', ',', '!', ':', '(',
     '5', '"', ')', '2', '#', '6',  '0', '1', '9', '?', '&', 0,    '.', '/', ';', 0};
 
 enum BaudotShift { ShiftNone = 0, ShiftLetters = 1, ShiftFigures = 2 };
@@ -34,27 +33,30 @@ constexpr void put(std::array<BaudotSendEntry, 128>& t, char c, int code, int sh
 }
 
 constexpr std::array<BaudotSendEntry, 128> makeSendTable() {
+    // The inverse of the receive tables, so that every character sent prints as itself and
+    // one without a code there is not sent. Where two codes print it, the first is sent.
     std::array<BaudotSendEntry, 128> t{};
-    put(t, 5, 9, ShiftFigures);
-    put(t, 7, 10, ShiftFigures);
-    put(t, 8, 8, ShiftNone);
-    put(t, 10, BaudotLf, ShiftNone);
-    put(t, 13, BaudotCr, ShiftNone);
-    put(t, ' ', 4, ShiftNone);
-    constexpr char figures[] = "!\"#$&'()+,-./:;=?";
-    constexpr int figureCodes[] = {13, 17, 20, 9, 26, 5, 15, 18, 17, 12, 3, 28, 29, 14, 30, 30, 25};
-    for (int i = 0; figures[i] != 0; ++i)
-        put(t, figures[i], figureCodes[i], ShiftFigures);
-    constexpr int digitCodes[] = {22, 23, 19, 1, 10, 16, 21, 7, 6, 24};
-    for (int d = 0; d < 10; ++d)
-        put(t, static_cast<char>('0' + d), digitCodes[d], ShiftFigures);
-    for (int code = 0; code < 32; ++code) {
-        const char c = BaudotLetters[code];
-        if (c >= 'A' && c <= 'Z') {
-            put(t, c, code, ShiftLetters);
-            put(t, static_cast<char>(c - 'A' + 'a'), code, ShiftLetters);
+    const auto unset = [&t](char c) { return c > 0 && t[static_cast<unsigned char>(c)].code == 0; };
+    for (int code = 1; code < 32; ++code) {
+        if (code == BaudotFigs || code == BaudotLtrs)
+            continue;
+        const char letter = BaudotLetters[code];
+        const char figure = BaudotFigures[code];
+        if (letter == figure) {
+            if (unset(letter))
+                put(t, letter, code, ShiftNone);
+            continue;
         }
+        if (unset(letter)) {
+            put(t, letter, code, ShiftLetters);
+            if (letter >= 'A' && letter <= 'Z')
+                put(t, static_cast<char>(letter - 'A' + 'a'), code, ShiftLetters);
+        }
+        if (unset(figure))
+            put(t, figure, code, ShiftFigures);
     }
+    // CR has a code of its own, printed as the line break it makes.
+    put(t, 13, BaudotCr, ShiftNone);
     return t;
 }
 } // namespace baudot_detail

@@ -63,6 +63,25 @@ bool CTxBuffer::containsEnd() const {
     return false;
 }
 
+void CTxBuffer::dropEnds() {
+    const int before = Count;
+    int kept = 0;
+    for (int i = 0; i < before; ++i) {
+        const int code = Codes[(ReadIndex + i) % Size];
+        if (code != TX_END)
+            Codes[(ReadIndex + kept++) % Size] = code;
+    }
+    if (kept == before)
+        return;
+    Count = kept;
+    WriteIndex = (ReadIndex + kept) % Size;
+    if (Count == 0) {
+        ReadIndex = 0;
+        WriteIndex = 0;
+    }
+    wake(WakeRoom);
+}
+
 void CTxBuffer::clear() {
     Count = 0;
     WriteIndex = 0;

@@ -30,6 +30,8 @@ public:
     int count() const { return Count; }
     // True while an end marker is queued and not yet taken.
     bool containsEnd() const;
+    // Drops every queued end marker, keeping the other codes in their order.
+    void dropEnds();
 
     // Sleeps in the event loop up to 100 ms, or until a code is taken; false when the wait
     // must end (cleared, quitting, no event loop).

@@ -27,6 +27,7 @@ bool RTTY2Demodulator::Init(double SampleRate, int Size) {
     Gap = 0.0f;
     HistoryIndex = 0;
     clearQuality();
+    clearText();
     DecimationCounter = 1;
     DataBits = 5;
     Fs = SampleRate;
@@ -44,6 +45,7 @@ bool RTTY2Demodulator::Init(double SampleRate, int Size) {
     if (Fs <= 0.0 || BlockSize < 0)
         return false;
     RxFrequency = 1000.0;
+    TunedFrequency = RxFrequency;
     retune();
     return true;
 }

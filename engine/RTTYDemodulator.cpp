@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 namespace {
@@ -9,16 +10,12 @@ namespace {
 constexpr double Baud = 45.45;
 constexpr double SlowBaud = 45.0; // the other rate in use, a bit 1 % longer
 
-int strongest(const std::vector<std::complex<float>>& bins) {
-    int best = 0;
-    float bestPower = std::norm(bins[0]);
-    for (int j = 1; j < static_cast<int>(bins.size()); ++j) {
-        const float p = std::norm(bins[j]);
-        if (p > bestPower) {
-            bestPower = p;
+// The strongest of bins first..last-1 (the first of equal maxima) and its power.
+int strongest(const float* power, int first, int last) {
+    int best = first;
+    for (int j = first + 1; j < last; ++j)
+        if (power[j] > power[best])
             best = j;
-        }
-    }
     return best;
 }
 
@@ -27,7 +24,9 @@ int strongest(const std::vector<std::complex<float>>& bins) {
 bool RTTYDemodulator::Init(double SampleRate, int Size) {
     CharacterState = State::WaitMark;
     AfcVotes = 0;
+    Plainness = 0.0f;
     clearQuality();
+    clearText();
     BaudRate = static_cast<float>(Baud);
     DataBits = 5;
     BlockSize = Size;
@@ -58,6 +57,7 @@ bool RTTYDemodulator::Init(double SampleRate, int Size) {
     HistoryIndex = 0;
     SinceRebuild = 0;
     RxFrequency = 1000.0;
+    TunedFrequency = RxFrequency;
     computeBins();
     return true;
 }
@@ -122,13 +122,20 @@ void RTTYDemodulator::slfft(float x) {
 
     // Filled in place: a window built aside and copied in costs more than the bins do.
     Window& w = History[HistoryIndex];
-    const float lower = std::sqrt(std::norm(Bins[LowerBin])); // not std::abs: hypot is slow
-    const float upper = std::sqrt(std::norm(Bins[UpperBin]));
+    float power[BinCount];
+    for (int j = 0; j < BinCount; ++j)
+        power[j] = std::norm(Bins[j]);
+    const float lower = std::sqrt(power[LowerBin]); // not std::abs: hypot is slow
+    const float upper = std::sqrt(power[UpperBin]);
     w.lower = Bins[LowerBin];
     w.upper = Bins[UpperBin];
     w.lowerMinusUpper = lower - upper;
     w.amplitude = lower + upper;
-    const int best = strongest(Bins);
+    const int lowerBest = strongest(power, 0, FirstUpperBin);
+    const int upperBest = strongest(power, FirstUpperBin, BinCount);
+    w.lowerPeak = power[lowerBest];
+    w.upperPeak = power[upperBest];
+    const int best = w.lowerPeak >= w.upperPeak ? lowerBest : upperBest;
     w.markWins = markGroup(best);
     // A neighbour below or above either tone votes the frequency down or up.
     if (best == LowerBin - 1 || best == UpperBin - 1)
@@ -196,9 +203,39 @@ int RTTYDemodulator::afcVote(long t) const {
     return 0;
 }
 
-void RTTYDemodulator::afcStep() {
-    if (AfcVotes != 0 && AFC && Quality > 0.35f) {
-        setRxFrequency(RxFrequency + AfcVotes);
+void RTTYDemodulator::ToneEvidence::add(const Window& w) {
+    // Each tone as the strongest bin of its group, so that a station off the tones counts.
+    const int winner = w.lowerPeak > w.upperPeak ? 0 : 1;
+    const float keyedPower = winner == 0 ? w.lowerPeak : w.upperPeak;
+    const float otherPower = winner == 0 ? w.upperPeak : w.lowerPeak;
+    ++won[winner];
+    keyed[winner] += keyedPower;
+    unkeyed[1 - winner] += otherPower;
+}
+
+float RTTYDemodulator::ToneEvidence::contrast() const {
+    if (won[0] == 0 || won[1] == 0)
+        return 1.0f;
+    float least = ContrastCap;
+    for (int k = 0; k < 2; ++k) {
+        const float on = keyed[k] / static_cast<float>(won[k]);
+        const float off = unkeyed[k] / static_cast<float>(won[1 - k]);
+        least = std::min(least, on < ContrastCap * off ? on / off : ContrastCap);
+    }
+    return std::max(least, 1.0f);
+}
+
+void RTTYDemodulator::notePlainness(const ToneEvidence& evidence) {
+    // In the log, so that one frame of a freak contrast does not make a station.
+    Plainness += PlainGain * (std::log2(evidence.contrast()) - Plainness);
+}
+
+void RTTYDemodulator::afcStep(const ToneEvidence& evidence) {
+    // Noise tips the votes of any frame it makes: only frames of a plain station steer.
+    notePlainness(evidence);
+    if (AFC && Plainness > std::log2(ToneContrast) && std::abs(AfcVotes) >= AfcLeastVotes) {
+        setRxFrequency(std::clamp(RxFrequency + AfcVotes, TunedFrequency - AfcCaptureRange,
+                                  TunedFrequency + AfcCaptureRange));
         AfcVotes = 0;
     }
 }
@@ -310,8 +347,12 @@ bool RTTYDemodulator::readFrame() {
     } else if (Fed <= start + static_cast<long>(stopBit) * Pitch) {
         return false;
     }
-    const auto bitAt = [this, start](int k) {
+    ToneEvidence evidence;
+    const auto note = [this, &evidence](long t) { evidence.add(at(t)); };
+    note(start);
+    const auto bitAt = [this, start, &note](int k) {
         const long t = start + static_cast<long>(k) * Pitch;
+        note(t);
         if (AFC)
             AfcVotes += afcVote(t);
         CalcQuality(t);
@@ -340,17 +381,19 @@ bool RTTYDemodulator::readFrame() {
         // The signal ended within the frame: no stop bit to judge.
         Cursor = stop + 1;
         CharacterState = State::WaitMark;
+        notePlainness(ToneEvidence()); // no contrast
     } else if (bitAt(stopBit) || (OnRhythm && markness(stop) > -clearMargin(stop))) {
         Cursor = stop + 1;
         CharacterState = State::WaitMark;
         // Only a whole character steers: frames that noise makes have no stop bit as often
         // as not, and would walk the frequency away.
-        afcStep();
+        afcStep(evidence);
     } else {
         // The space is taken as the next start bit: its data bits follow at once. Within a
         // rhythm it is more likely noise in the stop bit: the next frame is searched for
         // from here, the rhythm's place among the candidates.
         emitMarker("<F>");
+        notePlainness(evidence);
         StartEnd = stop;
         Searching = rhythmReaches(stop);
         OnRhythm = false;

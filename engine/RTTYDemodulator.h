@@ -31,6 +31,10 @@ private:
     static constexpr double RhythmGain = 0.7;    // share of a frame's own timing taken on it
     static constexpr float ClearFraction = 0.5f; // of the amplitude: a bit read against the rhythm
     static constexpr double AfcFineOffset = 4.0; // Hz, smallest offset the phase votes on
+    // Hz either side of the tuned frequency the AFC may move: a tuning error of about a bin
+    // (45 Hz), and short of half the narrowest shift (85 Hz), so that it can never carry one
+    // tone onto the other, nor walk on to a neighbouring station.
+    static constexpr double AfcCaptureRange = 50.0;
     static constexpr int RebuildInterval = 1 << 14; // samples between fresh starts, 1.5 s
 
     enum class State { WaitMark, WaitStartEdge, Frame };
@@ -41,16 +45,37 @@ private:
         std::complex<float> upper;
         float lowerMinusUpper = 0.0f; // tone magnitudes
         float amplitude = 0.0f;       // both tone magnitudes added
-        signed char vote = 0;         // AFC: -1 strongest bin below a tone, +1 above, else 0
-        bool markWins = false;        // strongest of the seven bins in the mark tone's group
+        float lowerPeak = 0.0f;       // power of the strongest bin of each group
+        float upperPeak = 0.0f;
+        signed char vote = 0;  // AFC: -1 strongest bin below a tone, +1 above, else 0
+        bool markWins = false; // strongest of the seven bins in the mark tone's group
     };
+
+    // How plainly a frame carried both tones: each tone's power keyed against its own power
+    // unkeyed. Noise makes little contrast, and so does a station beside the tones, which
+    // leaks into one of them only; the AFC steers only while the contrast, smoothed over
+    // the last frames, is high.
+    struct ToneEvidence {
+        float keyed[2] = {0.0f, 0.0f};   // lower, upper: power summed over the bits it won
+        float unkeyed[2] = {0.0f, 0.0f}; // summed over the bits the other tone won
+        int won[2] = {0, 0};             // bits each tone won
+        void add(const Window& w);
+        float contrast() const; // the weaker tone's keyed over unkeyed power, 1 to ContrastCap
+    };
+    static constexpr float ToneContrast = 4.0f; // smoothed contrast the AFC steers on, 6 dB
+    static constexpr float ContrastCap = 64.0f; // one frame's contrast counts up to this
+    static constexpr float PlainGain = 0.25f;   // share of each frame in the smoothed contrast
+    // On a station right on frequency noise still gives a few votes either way, which would
+    // only jitter the tuning; an offset gives most bits' votes one way.
+    static constexpr int AfcLeastVotes = 4;
 
     void slfft(float x);
     void CalcQuality(long t);
     void computeBins();
     void binsFromWindow();
     void retune() override;
-    void afcStep();
+    void afcStep(const ToneEvidence& evidence);
+    void notePlainness(const ToneEvidence& evidence);
     int afcVote(long t) const;
     bool markGroup(int bin) const;
     // The window after sample t; an empty one before the first sample or beyond the history.
@@ -96,6 +121,7 @@ private:
     long SearchLast = 0;    // latest start bit end that search looks at
     long StartEnd = 0;      // sample ending the start bit when the timing is known
     int AfcVotes = 0;       // net correction in Hz gathered during the character
+    float Plainness = 0.0f; // log2 of the frames' contrast, smoothed
     long LastStart = 0;     // start bit end of the last frame found by search
     double Period = 0.0;    // samples from one such frame to the next, when steady
     int Rhythm = 0;         // frames in a row that kept that period

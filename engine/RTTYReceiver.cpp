@@ -44,6 +44,11 @@ void RTTYReceiver::clearQuality() {
     PreviousQuality = 0.0f;
 }
 
+void RTTYReceiver::clearText() {
+    Figures = 0;
+    AfterCr = false;
+}
+
 bool RTTYReceiver::squelched() const {
     return Squelch && static_cast<unsigned>(saturatingInt(Quality * 100.0f)) <=
                           static_cast<unsigned>(Threshold);

@@ -40,6 +40,8 @@ protected:
     // amplitudes added, `difference` their difference (any sign). A weak bit only decays it.
     void updateQuality(float sum, float difference);
     void clearQuality();
+    // A fresh start: letters, no CR just printed.
+    void clearText();
     bool squelched() const;
     int baudot_code(char code);
     // Decodes a received code and prints the character, squelch permitting; CR prints a

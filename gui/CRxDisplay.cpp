@@ -94,6 +94,7 @@ bool CRxDisplay::start_process_loop() {
         RxTimer->start(settings.DemoMode ? DemoTick : SoundCardTick);
         return true;
     }
+    Failure = message;
     QMessageBox box(settings.DemoMode ? QMessageBox::Information : QMessageBox::Critical,
                     QStringLiteral("Kestro"), message, QMessageBox::Ok);
     box.exec();
@@ -109,6 +110,13 @@ void CRxDisplay::stop_process_loop() {
         delete Source;
     }
     Source = nullptr;
+}
+
+void CRxDisplay::loseSource() {
+    const QString device = Source->deviceName();
+    stop_process_loop();
+    Failure = tr("Reception stopped: the input device %1 delivers no audio").arg(device);
+    emit receptionStopped(Failure);
 }
 
 void CRxDisplay::stopRecordings() {
@@ -131,9 +139,13 @@ void CRxDisplay::showFrequency(CRxChannel* channel) {
 
 void CRxDisplay::process_rxdata() {
     // File/Exit restores a parameter snapshot that has no active channel.
-    if (Source == nullptr || settings.ActiveChannel == nullptr ||
-        Source->getSamples(InputBuffer, BlockSize) == 0)
+    if (Source == nullptr || settings.ActiveChannel == nullptr)
         return;
+    if (Source->getSamples(InputBuffer, BlockSize) == 0) {
+        if (Source->stopped())
+            loseSource();
+        return;
+    }
 
     CRxChannel* active = settings.ActiveChannel;
     showFrequency(active);

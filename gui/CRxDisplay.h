@@ -40,6 +40,8 @@ public:
     // Ends every channel's recording, writing the rows still on screen.
     void stopRecordings();
     bool isReceiving() const;
+    // Why reception last failed to start or stopped by itself.
+    const QString& failure() const { return Failure; }
 
     FrequencySelect* RxFreq;
     CRecording* RecordingBox;
@@ -52,6 +54,8 @@ signals:
     void startPlotting(double* spectrum, bool overload);
     void newActiveChannel();
     void new_IMD(float imd);
+    // The source went away during reception; the loop has been stopped.
+    void receptionStopped(const QString& message);
 
 protected slots:
     void process_rxdata();
@@ -65,6 +69,7 @@ protected:
     void calculateSizeofComponents();
     // Puts the selector on the channel's frequency and keeps the channel inside its range.
     void showFrequency(CRxChannel* channel);
+    void loseSource();
 
     CTrigger* TriggerBox;
     CSquelch* SquelchBox;
@@ -74,6 +79,7 @@ protected:
     CRxChannel* FirstChannel = nullptr;
     QTimer* RxTimer;
     bool WritingBack = false; // the selector is being set from the channel, not by the operator
+    QString Failure;
     // Decimation, channel feed and spectrum of every tick.
     ReceiveChain Chain;
 };

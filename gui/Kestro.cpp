@@ -82,7 +82,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     statusBar()->setFixedHeight(settings.StatusBarHeight);
     MessageLabel = new QLabel(tr("Ready"), statusBar());
     if (!PendingMessage.isEmpty())
-        MessageLabel->setText(PendingMessage);
+        showState({PendingMessage});
     IMDLabel = new QLabel(statusBar());
     ClockLabel = new QLabel(QStringLiteral("CLK ppm = 0"), statusBar());
     TimeLabel = new QLabel(statusBar());
@@ -234,6 +234,7 @@ void Kestro::makeConnections() {
     connect(RxDisplay, &CRxDisplay::new_IMD, this, &Kestro::setIMD);
     connect(Control->MacroBox, &MacroWindow::callMacro, this, &Kestro::executeMacro);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
+    connect(RxDisplay, &CRxDisplay::receptionStopped, this, &Kestro::receptionStopped);
     connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,7 @@ protected slots:
     void renameMacro();
     void recording(bool on);
     void HelpAbout();
+    void receptionStopped(const QString& message);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -90,7 +92,13 @@ private:
     void makeConnections();
     void showTransmittingRefusal();
     void stopReception();
-    void showMessage(const QString& text);
+    // The message label: the state the window is in, followed by what went wrong on the way.
+    void showState(const QStringList& notes = QStringList());
+    void showMessage(const QString& note);
+    // Opens the PTT device; what the operator should know about it, or nothing.
+    QString openPTTDevice();
+    QString pttNote(bool on, int error) const;
+    void reportDeviceStop(const QString& message);
     void offerBlock(int count);
     void abandonTransmission();
     void releaseTransmitter();
@@ -137,6 +145,9 @@ private:
     Input* Sound = nullptr;
     QElapsedTimer SinkIdle;      // since the sink last took a block
     int PTTDescriptor = -1;      // the PTT device this window opened
+    QString PTTName;             // its path
+    int TransmitMode = 0;        // of the running transmission
+    QStringList CarriedNotes;    // for the label after the switch back to receive
     bool PTTPending = false;     // the device changed during a transmission
     QString PendingMessage;      // for the message label, before it exists
     bool KeepConfigFile = false; // refused at start and still in place: never written over

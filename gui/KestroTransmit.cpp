@@ -43,11 +43,13 @@ void Kestro::startTx() {
     RxDisplay->stop_process_loop();
     CRxChannel* active = settings.ActiveChannel;
     if (active == nullptr) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral(" Programm Error! Kestro"),
-                        QStringLiteral("No active Channel available"), QMessageBox::Ok);
-        box.exec();
+        const QString message = QStringLiteral("No active Channel available");
         button->setStatus(STATUS_IDLE);
         settings.RxTxStatus = button->getstatus();
+        showState({message});
+        QMessageBox box(QMessageBox::Critical, QStringLiteral(" Programm Error! Kestro"), message,
+                        QMessageBox::Ok);
+        box.exec();
         return;
     }
     const int mode = active->getModulationType();
@@ -57,19 +59,21 @@ void Kestro::startTx() {
     Modulator = ModemCatalog::createTransmitter(
         mode, txFreq->getFrequency(), TxBuffer.get(),
         static_cast<const ExtraParameter*>(active->getParameter(PARAM_EXTRA)));
+    TransmitMode = mode;
     delete Sound;
     Sound = createSink();
     if (settings.DemoMode)
         MessageLabel->setText(tr("Transmitting (Demo)"));
     QString message;
     if (!Sound->open_Device_write(&message)) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Pelmora "), message,
-                        QMessageBox::Ok);
-        box.exec();
         delete Modulator;
         Modulator = nullptr;
         button->setStatus(STATUS_IDLE);
         settings.RxTxStatus = button->getstatus();
+        showState({message});
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Pelmora "), message,
+                        QMessageBox::Ok);
+        box.exec();
         return;
     }
     connect(Modulator, &CModulator::charSend, active, &CRxChannel::updateRx);
@@ -83,7 +87,10 @@ void Kestro::startTx() {
     TxTimer->start(TxTick);
     button->setStatus(STATUS_TRANSMITTING);
     Sound->PTT(true);
-    MessageLabel->setText(tr("Transmitting ") + ModemCatalog::transmitName(mode));
+    QStringList notes;
+    if (Sound->pttFailure() != 0)
+        notes << pttNote(true, Sound->pttFailure());
+    showState(notes);
     TxDisplay->TxWindow->setFocus();
     Control->Spectrum->hide();
     settings.RxTxStatus = button->getstatus();
@@ -103,24 +110,69 @@ void Kestro::startRx() {
         settings.RxTxStatus = button->getstatus();
         return;
     }
-    if (Sound != nullptr)
+    QStringList notes;
+    notes.swap(CarriedNotes);
+    if (Sound != nullptr) {
+        // Unkeying is tried whatever became of the keying.
         Sound->PTT(false);
+        if (Sound->pttFailure() != 0)
+            notes << pttNote(false, Sound->pttFailure());
+    }
     if (PTTPending) {
         PTTPending = false;
-        selectPTTDevice();
+        notes << openPTTDevice();
     }
     if (RxDisplay->isReceiving() || RxDisplay->start_process_loop()) {
         button->setStatus(STATUS_RECEIVING);
-        const CRxChannel* active = settings.ActiveChannel;
-        MessageLabel->setText(tr("Receiving ") +
-                              (active != nullptr
-                                   ? ModemCatalog::receiveName(active->getModulationType())
-                                   : QString()));
     } else {
         button->setStatus(STATUS_IDLE);
+        notes << RxDisplay->failure();
     }
     Control->Spectrum->show();
     settings.RxTxStatus = button->getstatus();
+    showState(notes);
+}
+
+void Kestro::receptionStopped(const QString& message) {
+    if (Modulator != nullptr)
+        return;
+    CLedButton* button = TxDisplay->TxFunctions->RXTX;
+    button->setStatus(STATUS_IDLE);
+    settings.RxTxStatus = button->getstatus();
+    showState({message});
+    reportDeviceStop(message);
+}
+
+void Kestro::reportDeviceStop(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kestro"), message, QMessageBox::Ok);
+    box.exec();
+}
+
+void Kestro::showState(const QStringList& notes) {
+    const BUTTONSTATUS state =
+        TxDisplay != nullptr ? TxDisplay->TxFunctions->RXTX->getstatus() : STATUS_IDLE;
+    QString text;
+    if (state == STATUS_TRANSMITTING) {
+        text = tr("Transmitting ") + ModemCatalog::transmitName(TransmitMode);
+    } else if (state == STATUS_RECEIVING) {
+        const CRxChannel* active = settings.ActiveChannel;
+        text = tr("Receiving ") + (active != nullptr
+                                       ? ModemCatalog::receiveName(active->getModulationType())
+                                       : QString());
+    } else {
+        text = tr("Ready");
+    }
+    for (const QString& note : notes)
+        if (!note.isEmpty())
+            text += QStringLiteral(" - ") + note.simplified();
+    if (MessageLabel != nullptr)
+        MessageLabel->setText(text);
+}
+
+QString Kestro::pttNote(bool on, int error) const {
+    const QString reason = qt_error_string(error);
+    return on ? tr("PTT %1 could not be keyed: %2").arg(PTTName, reason)
+              : tr("PTT %1 could not be unkeyed: %2").arg(PTTName, reason);
 }
 
 void Kestro::process_txdata() {
@@ -160,11 +212,18 @@ void Kestro::offerBlock(int count) {
 }
 
 void Kestro::abandonTransmission() {
+    TxTimer->stop();
     // The operator asked for the end already; what was not sent goes with it.
     if (TxBuffer->containsEnd())
         TxBuffer->clear();
+    const QString device = Sound->deviceName();
+    const QString message =
+        device.isEmpty()
+            ? tr("Transmission stopped: the output device takes no audio")
+            : tr("Transmission stopped: the output device %1 takes no audio").arg(device);
+    CarriedNotes << message;
     stopTx();
-    MessageLabel->setText(tr("Transmission stopped: the output device takes no audio"));
+    reportDeviceStop(message);
 }
 
 void Kestro::stopTx() {
@@ -175,6 +234,8 @@ void Kestro::stopTx() {
         Sound->close_Device();
     delete Modulator;
     Modulator = nullptr;
+    // A marker queued while the modulator sent its postamble belongs to this transmission.
+    TxBuffer->dropEnds();
     startRx();
 }
 
@@ -195,6 +256,12 @@ void Kestro::apply_settings() {
 }
 
 void Kestro::selectPTTDevice() {
+    const QString note = openPTTDevice();
+    if (!note.isEmpty())
+        showMessage(note);
+}
+
+QString Kestro::openPTTDevice() {
     if (PTTDescriptor >= 0) {
         ::close(PTTDescriptor);
         PTTDescriptor = -1;
@@ -205,7 +272,9 @@ void Kestro::selectPTTDevice() {
         }
     }
     settings.SerialPort = -1;
+    PTTName.clear();
     const QString name = settings.PTTDevice;
+    QString note;
     if (name != QLatin1String("None")) {
         // Never block on a line without carrier, never become its controlling process.
         const QByteArray path = QFile::encodeName(name);
@@ -213,29 +282,31 @@ void Kestro::selectPTTDevice() {
         if (fd >= 0 && isatty(fd) == 0) {
             ::close(fd);
             fd = -1;
-            showMessage(tr("PTT device %1 is no serial line: transmitting without PTT").arg(name));
+            note = tr("PTT device %1 is no serial line: transmitting without PTT").arg(name);
         } else if (fd < 0 && name.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0) {
-            showMessage(tr("PTT device %1 cannot be opened: transmitting without PTT").arg(name));
+            note = tr("PTT device %1 cannot be opened: transmitting without PTT").arg(name);
         }
         if (fd >= 0) {
             PTTDescriptor = fd;
+            PTTName = name;
             settings.SerialPort = fd;
-            SerialLines::key(fd, false);
-            return;
+            const int error = SerialLines::key(fd, false);
+            return error != 0 ? pttNote(false, error) : QString();
         }
     }
     settings.PTTDevice = QStringLiteral("None");
+    return note;
 }
 
 Input* Kestro::createSink() {
     return SoundDevice::create();
 }
 
-void Kestro::showMessage(const QString& text) {
+void Kestro::showMessage(const QString& note) {
     if (MessageLabel != nullptr)
-        MessageLabel->setText(text);
+        showState({note});
     else
-        PendingMessage = text;
+        PendingMessage = note;
 }
 
 void Kestro::releaseTransmitter() {

@@ -3,9 +3,11 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 
 PulseServer::~PulseServer() {
     if (daemon.state() != QProcess::NotRunning) {
+        freeze(false);
         daemon.terminate();
         if (!daemon.waitForFinished(5000))
             kill();
@@ -15,6 +17,11 @@ PulseServer::~PulseServer() {
 void PulseServer::kill() {
     daemon.kill();
     daemon.waitForFinished(5000);
+}
+
+void PulseServer::freeze(bool frozen) {
+    if (daemon.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(daemon.processId()), frozen ? SIGSTOP : SIGCONT);
 }
 
 bool PulseServer::start(const QString& home) {

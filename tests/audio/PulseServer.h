@@ -18,6 +18,8 @@ public:
     // Starts the server with `home` as its HOME; false with the reason in error().
     bool start(const QString& home);
     void kill();
+    // Stops (SIGSTOP) or resumes the server process: it keeps its socket but answers nothing.
+    void freeze(bool frozen);
     const QString& error() const { return failure; }
     // The socket address, as ALSA's pulse plugin and pactl take it.
     QString address() const { return "unix:" + runtime.filePath("native"); }

@@ -1,6 +1,7 @@
 #include "CTxBuffer.h"
 #include "MFSKDemodulator.h"
 #include "MFSKModulator.h"
+#include "MfskSignal.h"
 
 #include <QString>
 #include <cmath>
@@ -11,30 +12,10 @@
 
 namespace {
 
-constexpr int Block = 4096;
-constexpr double Rate = 11025.0;
+using namespace mfsktest;
 
 const QString Text = QStringLiteral("cq cq de dl1abc, rst 599 in JO62 - The QUICK brown fox? 73!\n"
                                     "Umlaut \u00e4\u00f6\u00fc and \u00df, end.");
-
-// Our modulator's output: idle fill first, as when the operator starts typing late, then the text
-// and the end marker.
-std::vector<double> transmit(const QString& text, double frequency, int idleBlocks) {
-    CTxBuffer buffer;
-    MFSKModulator modulator(static_cast<int>(Rate), frequency, &buffer);
-    std::vector<double> out;
-    std::vector<double> block(Block);
-    for (int b = 0;; ++b) {
-        if (b == idleBlocks) {
-            buffer.insert(text, static_cast<int>(text.size()));
-            buffer.insert(TX_END);
-        }
-        const int r = modulator.CalcSignal(block.data(), Block);
-        out.insert(out.end(), block.begin(), block.begin() + (r < 1 ? -r : r));
-        if (r < 1)
-            return out;
-    }
-}
 
 // What reaches the receiver: a leading stretch, the signal, a trailing stretch, all with noise.
 std::vector<double> channel(const std::vector<double>& signal, int lead, double noise,
@@ -47,19 +28,6 @@ std::vector<double> channel(const std::vector<double>& signal, int lead, double 
     for (double& v : rx)
         v = 0.5 * v + gauss(rng);
     return rx;
-}
-
-std::string receive(MFSKDemodulator& demodulator, std::vector<double>& samples) {
-    std::string got;
-    QObject::connect(&demodulator, &CDemodulator::newSymbol, [&](char c) { got += c; });
-    for (std::size_t i = 0; i + Block <= samples.size(); i += Block)
-        demodulator.ProcessInput(samples.data() + i, nullptr);
-    return got;
-}
-
-std::string latin1(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), bytes.size());
 }
 
 } // namespace
@@ -78,7 +46,7 @@ TEST(MfskLoopback, DecodesExactlyToTheLastCharacterAtSeveralFrequenciesAndOffset
         std::vector<double> rx = channel(transmit(Text, c.frequency, 4), c.lead, 0.3, seed);
         MFSKDemodulator demodulator;
         ASSERT_TRUE(demodulator.Init(Rate, Block));
-        demodulator.setRxFrequency(c.frequency);
+        demodulator.tuneRxFrequency(c.frequency);
         demodulator.setAfc(true);
         EXPECT_EQ(receive(demodulator, rx), latin1(Text));
     }
@@ -122,7 +90,7 @@ TEST(MfskLoopback, TimingFollowsASenderWithSlightlyDifferentSymbolLength) {
             channel(transmitWithSymbolLength(text, 1200.0, symbolLength, 30), 500, 0.2, seed);
         MFSKDemodulator demodulator;
         ASSERT_TRUE(demodulator.Init(Rate, Block));
-        demodulator.setRxFrequency(1200.0);
+        demodulator.tuneRxFrequency(1200.0);
         demodulator.setAfc(false);
         EXPECT_EQ(receive(demodulator, rx), latin1(text));
     }
@@ -134,7 +102,7 @@ TEST(MfskLoopback, AfcPullsInASignalThreeHertzHigh) {
     std::vector<double> rx = channel(transmit(Text + Text, 1003.0, 4), 1000, 0.3, seed);
     MFSKDemodulator demodulator;
     ASSERT_TRUE(demodulator.Init(Rate, Block));
-    demodulator.setRxFrequency(1000.0);
+    demodulator.tuneRxFrequency(1000.0);
     demodulator.setAfc(true);
     EXPECT_EQ(receive(demodulator, rx), latin1(Text + Text));
     // Repeated tones are rare in text, so the last fraction of a hertz is still being pulled in.
@@ -148,7 +116,7 @@ TEST(MfskLoopback, WithoutAfcTheFrequencyStaysWhereItWasSet) {
     std::vector<double> rx = channel(transmit(Text, 1003.0, 4), 1000, 0.3, seed);
     MFSKDemodulator demodulator;
     ASSERT_TRUE(demodulator.Init(Rate, Block));
-    demodulator.setRxFrequency(1000.0);
+    demodulator.tuneRxFrequency(1000.0);
     demodulator.setAfc(false);
     receive(demodulator, rx);
     EXPECT_EQ(demodulator.getRxFrequency(), 1000.0);

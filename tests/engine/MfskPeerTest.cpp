@@ -40,7 +40,7 @@ TEST(MfskPeer, IndependentRecordingDecodesToItsSentTextExactly) {
         SCOPED_TRACE(afc ? "AFC on" : "AFC off");
         MFSKDemodulator demodulator;
         ASSERT_TRUE(demodulator.Init(11025, 4096));
-        demodulator.setRxFrequency(1000.0 - 7.5 * 15.625);
+        demodulator.tuneRxFrequency(1000.0 - 7.5 * 15.625);
         demodulator.setAfc(afc);
         std::string got;
         QObject::connect(&demodulator, &CDemodulator::newSymbol, [&](char c) { got += c; });

@@ -91,7 +91,7 @@ TEST(RttyLoopback, FirstReceiverIgnoresWhereTheSignalStartsInTheBlock) {
 
 TEST(RttyLoopback, RandomTextsOfEveryPrintableCode) {
     // Every character both directions agree on, in random order, figures and letters mixed.
-    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -?:$'(),./\"#;!&\n";
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -?:$'(),./\"#;!&\a\n";
     const std::uint32_t seed = 20261215u;
     std::mt19937 generator(seed);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);

@@ -98,6 +98,13 @@ TEST(RttyModulator, UnencodableSkippedBangAndAmpersandOnFigsFAndG) {
     EXPECT_EQ(codesFor("1&2!"), (std::vector<int>{BaudotFigs, 23, 26, 19, 13}));
 }
 
+TEST(RttyModulator, SendsOnlyWhatTheReceiversPrintAsTheSameCharacter) {
+    // + = ENQ and BS have no code the receivers print as themselves; the bell goes out on
+    // figures S and the apostrophe on figures J, as the peers read them.
+    EXPECT_EQ(codesFor("1+=\x05\x08\a'"), (std::vector<int>{BaudotFigs, 23, 5, 11}));
+    EXPECT_EQ(codesFor("A\a"), (std::vector<int>{BaudotLtrs, 3, BaudotFigs, 5}));
+}
+
 TEST(RttyModulator, FrameLengthFollowsStopBitSetting) {
     for (const int stopbits : {0, 1, 2}) {
         SCOPED_TRACE(stopbits);

@@ -43,12 +43,13 @@ std::vector<double> peerRecording() {
 }
 
 // As kestro-decode receives by default: AFC on, squelch off.
-std::string receiveWithAfc(Receiver r, const std::vector<double>& samples) {
+std::string receiveWithAfc(Receiver r, const std::vector<double>& samples, bool afc = true) {
     auto d = makeReceiver(r);
     d->setSquelch(false);
+    d->setAfc(afc);
     ExtraParameter e; // reverse on, 170 Hz, as both signals
     d->setParameter(PARAM_EXTRA, &e);
-    d->setRxFrequency(915);
+    d->tuneRxFrequency(915);
     return demodulate(*d, samples);
 }
 
@@ -87,5 +88,35 @@ TEST(RttyNoise, BothReceiversLoseAtMostOneAndAHalfPercentAtMinusSixDb) {
             edits += e;
         }
         EXPECT_LE(edits, c.lost * Seeds * sent.size());
+    }
+}
+
+// The first receiver's threshold (2 % of the characters wrong) lies near -7 dB. From there
+// down to 4 dB below, switching the AFC on may cost no characters on either signal, over
+// eight noise seeds at each point.
+TEST(RttyNoise, AfcOnLosesNoMoreCharactersThanOffFromThresholdToFourDbBelow) {
+    const std::string sent = sentText();
+    const std::vector<double> ours = modulate(sent, ExtraParameter(), 915);
+    const std::vector<double> peer = peerRecording();
+    const struct {
+        const char* name;
+        const std::vector<double>* clean;
+    } sources[] = {{"ours", &ours}, {"peer", &peer}};
+    constexpr std::uint32_t Seeds = 8;
+    for (const auto& source : sources) {
+        for (const double snr : {-7.0, -8.0, -9.0, -10.0, -11.0}) {
+            SCOPED_TRACE(std::string(source.name) + " at " + std::to_string(snr) + " dB");
+            int on = 0;
+            int off = 0;
+            for (std::uint32_t seed = 1; seed <= Seeds; ++seed) {
+                std::vector<double> noisy = *source.clean;
+                addWhiteNoise(noisy, snr, seed);
+                on += editsAgainstBestStretch(sent, receiveWithAfc(Receiver::First, noisy, true));
+                off += editsAgainstBestStretch(sent, receiveWithAfc(Receiver::First, noisy, false));
+            }
+            std::printf("%s at %.0f dB: %d characters wrong with AFC on, %d off\n", source.name,
+                        snr, on, off);
+            EXPECT_LE(on, off);
+        }
     }
 }

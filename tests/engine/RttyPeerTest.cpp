@@ -157,7 +157,7 @@ TEST(RttyPeer, AfcPullsTheFirstReceiverOntoAnOffsetPeer) {
         ExtraParameter e;
         e.stopbits = stop[2] == '0' ? 0 : 1;
         d->setParameter(PARAM_EXTRA, &e);
-        d->setRxFrequency(Space);
+        d->tuneRxFrequency(Space);
         const std::string got = demodulate(*d, samples);
         EXPECT_EQ(fromFirstSpace(got), fromFirstSpace(text));
         EXPECT_GT(d->getRxFrequency(), Space + 10);

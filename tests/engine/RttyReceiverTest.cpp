@@ -184,6 +184,41 @@ TEST(RttyReceiver, LineFeedRightAfterCarriageReturnAddsNoSecondBreak) {
     }
 }
 
+struct InitAgainCase {
+    const char* what;
+    std::vector<int> before; // codes received before Init
+    const char* printedBefore;
+    std::vector<int> after; // codes received after it
+    const char* printedAfter;
+};
+
+TEST(RttyReceiver, InitStartsInLettersWithNoCarriageReturnPending) {
+    constexpr int Cr = 8, Lf = 2, Figs = 27, Ltrs = 31, A = 3, Q = 23;
+    const InitAgainCase cases[] = {
+        {"after figures", {Figs, Q}, "1", {Q, A}, "QA"},
+        {"after a carriage return", {Ltrs, A, Cr}, "A\n", {Lf, A}, "\nA"},
+    };
+    const auto signal = [](const std::vector<int>& codes) {
+        std::vector<int> halves = idle(25);
+        for (const int code : codes)
+            append(halves, frame(code, 1.5));
+        append(halves, idle(12));
+        return keyed(halves);
+    };
+    for (const Receiver r : Both) {
+        for (const InitAgainCase& c : cases) {
+            SCOPED_TRACE(std::string(receiverName(r)) + " " + c.what);
+            auto d = makeReceiver(r);
+            d->setSquelch(false);
+            d->setAfc(false);
+            EXPECT_EQ(demodulate(*d, signal(c.before)), c.printedBefore);
+            d->disconnect();
+            ASSERT_TRUE(d->Init(Rate, Block));
+            EXPECT_EQ(demodulate(*d, signal(c.after)), c.printedAfter);
+        }
+    }
+}
+
 TEST(RttyReceiver, SpaceShorterThanAStartBitIsIgnored) {
     for (const Receiver r : Both) {
         SCOPED_TRACE(receiverName(r));

@@ -109,7 +109,7 @@ std::string receive(Receiver r, const std::vector<double>& samples, double frequ
     d->setAfc(false);
     ExtraParameter options = extra;
     d->setParameter(PARAM_EXTRA, &options);
-    d->setRxFrequency(frequency);
+    d->tuneRxFrequency(frequency);
     return demodulate(*d, samples, offset, block);
 }
 

@@ -69,6 +69,26 @@ TEST(TxBuffer, OrderSurvivesTheWrapAndBackspaceRemovesSlot999) {
     EXPECT_EQ(out[500], 'N');
 }
 
+TEST(TxBuffer, DroppedEndMarkersLeaveTheOtherCodesInOrderAcrossTheWrap) {
+    CTxBuffer b;
+    // Two codes left in slots 996 and 997; what follows wraps from slot 999 to slot 0.
+    fill(b, 998);
+    for (int i = 0; i < 996; ++i)
+        b.getTxChar();
+    for (int code : std::vector<int>{TX_END, 'a', TX_END, 'b', 'c', TX_END, 'd'})
+        b.insert(code);
+    b.dropEnds();
+    EXPECT_EQ(b.count(), 6);
+    EXPECT_FALSE(b.containsEnd());
+    b.insert('e');
+    EXPECT_EQ(drain(b), (std::vector<int>{'x', 'x', 'a', 'b', 'c', 'd', 'e'}));
+
+    b.insert(TX_END);
+    b.dropEnds();
+    EXPECT_EQ(b.count(), 0);
+    EXPECT_EQ(b.getTxChar(), TX_EMPTY);
+}
+
 TEST(TxBuffer, BackspaceAfterEverythingWasSentLeavesItEmpty) {
     CTxBuffer b;
     b.insert('a');

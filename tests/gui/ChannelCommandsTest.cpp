@@ -1,4 +1,5 @@
 #include "AddRxWindow.h"
+#include "CLedButton.h"
 #include "CRxChannel.h"
 #include "CRxWindow.h"
 #include "ChannelColours.h"
@@ -114,7 +115,7 @@ TEST_F(ChannelCommands, AddedChannelHasTheTypedModeFrequencyAndTitleAndIsActive)
     EXPECT_TRUE(added->pane()->isVisible());
     EXPECT_FALSE(first->pane()->isVisible());
     EXPECT_EQ(settings.NumberOfRxChannels, 2);
-    EXPECT_EQ(message(), "Receiving RTTY");
+    EXPECT_EQ(message(), "Ready");
 
     // The next dialog proposes the next number.
     QString proposed;
@@ -311,18 +312,35 @@ TEST_F(ChannelCommands, ChosenColourGoesToListPaneAndTabLabelAsChosen) {
     EXPECT_EQ(Window->colorList()[0], color[0]);
 }
 
-TEST_F(ChannelCommands, TabClickShowsTheNewChannelsModeWhateverTheState) {
+TEST_F(ChannelCommands, TabClickShowsTheNewChannelsModeOnlyWhileReceiving) {
     addChannel(QStringLiteral("Rx 2"), MFSK16, 1200);
     CRxChannel* second = settings.ActiveChannel;
-    QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(0).center());
+    clickTab(0);
     EXPECT_EQ(settings.ActiveChannel, settings.FirstRxChannel);
+    EXPECT_EQ(message(), "Ready");
+
+    // Receiving from a text demo file of silence.
+    QFile silence(Home.file("silence.txt"));
+    ASSERT_TRUE(silence.open(QIODevice::WriteOnly));
+    silence.write("0\n0\n");
+    silence.close();
+    settings.DemoMode = true;
+    settings.DemoTypeNumber = 1;
+    settings.DemoFile = silence.fileName();
+    auto* button = Window->findChild<CLedButton*>("RXTX");
+    button->click();
+    ASSERT_EQ(button->getstatus(), STATUS_RECEIVING);
+    clickTab(1);
+    EXPECT_EQ(message(), "Receiving MFSK16");
+    clickTab(0);
     EXPECT_EQ(message(), "Receiving BPSK");
 
-    settings.RxTxStatus = STATUS_TRANSMITTING;
-    QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(1).center());
+    // The transmission keeps the mode it started in.
+    button->click();
+    ASSERT_EQ(button->getstatus(), STATUS_TRANSMITTING);
+    clickTab(1);
     EXPECT_EQ(settings.ActiveChannel, second);
-    EXPECT_EQ(message(), "Receiving MFSK16");
-    settings.RxTxStatus = STATUS_IDLE;
+    EXPECT_EQ(message(), "Transmitting BPSK");
 
     // "Clear active RX Channel" follows the active channel.
     second->updateRx('a');

@@ -4,6 +4,7 @@
 #include "SerialLines.h"
 
 #include <QString>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -22,10 +23,17 @@ struct LineRequest {
 
 inline constexpr int BothLines = TIOCM_DTR | TIOCM_RTS;
 
-// Sees every modem-control request instead of the system, for the life of the object.
+// Sees every modem-control request instead of the system, for the life of the object. By
+// default every request succeeds; with System the system answers, and with PtyAsSerial too,
+// except that a pseudo terminal's refusal (it has no modem lines) counts as done: a serial line
+// that works until its far end goes away.
 class SeenLines {
 public:
-    SeenLines() : previous(SerialLines::setModemControl(record)) { requests().clear(); }
+    enum Answer { Accept, System, PtyAsSerial };
+    explicit SeenLines(Answer answer = Accept) : previous(SerialLines::setModemControl(record)) {
+        requests().clear();
+        answering() = answer;
+    }
     ~SeenLines() { SerialLines::setModemControl(previous); }
     SeenLines(const SeenLines&) = delete;
     SeenLines& operator=(const SeenLines&) = delete;
@@ -36,9 +44,18 @@ public:
     }
 
 private:
+    static Answer& answering() {
+        static Answer answer = Accept;
+        return answer;
+    }
     static int record(int descriptor, unsigned long request, int* lines) {
         requests().push_back({descriptor, request, *lines});
-        return 0;
+        if (answering() == Accept)
+            return 0;
+        const int result = ioctl(descriptor, request, lines);
+        if (result < 0 && errno == ENOTTY && answering() == PtyAsSerial)
+            return 0;
+        return result;
     }
     SerialLines::ModemControl previous;
 };

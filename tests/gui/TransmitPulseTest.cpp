@@ -1,6 +1,11 @@
 // A transmission from the window through the sound card, recorded from the monitor of a
-// private PulseAudio server's null sink, and the device volumes of the settings.
+// private PulseAudio server's null sink, the device volumes of the settings, and reception
+// from that monitor while the server goes away and comes back.
+#include "AudioLibrary.h"
+#include "CRxDisplay.h"
+#include "CTxBuffer.h"
 #include "DeviceVolume.h"
+#include "ModalCatcher.h"
 #include "MonitorRecorder.h"
 #include "Parameter.h"
 #include "PulseEnvironment.h"
@@ -9,7 +14,10 @@
 #include "ToolTestSupport.h"
 #include "TransmitWindow.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -34,7 +42,32 @@ int recordVolume(int device, int channel, bool input, float volume) {
     return VolumeResult::NoError;
 }
 
-class SoundCardTransmit : public testing::Test {
+// Ways the sound server goes away, and how it comes back.
+struct LostServer {
+    const char* name;
+    std::function<void()> lose;
+    std::function<bool()> restore;
+    bool closeWaits;     // a lost stream's close waits for the server
+    const char* refusal; // of an RX click while the server is lost
+};
+
+const std::vector<LostServer>& lostServers() {
+    static const std::vector<LostServer> ways = {
+        {"the server dies", [] { pulse->server->kill(); },
+         [] { return pulse->server->start(pulse->home->file("")); }, false, "Error opening stream"},
+        {"the server stops answering", [] { pulse->server->freeze(true); },
+         [] {
+             pulse->server->freeze(false);
+             return true;
+         },
+         true,
+         "A sound device that stopped answering is still being closed: try again once it "
+         "answers"},
+    };
+    return ways;
+}
+
+class SoundCardWindow : public testing::Test {
 protected:
     void SetUp() override {
         settings = Parameter();
@@ -45,7 +78,7 @@ protected:
 
 } // namespace
 
-TEST_F(SoundCardTransmit, TypedTextIsPlayedAndKeyedAndDecodesFromTheMonitor) {
+TEST_F(SoundCardWindow, TypedTextIsPlayedAndKeyedAndDecodesFromTheMonitor) {
     const QString text = "sound card test de kestro";
     Pty pty;
     ASSERT_FALSE(pty.path.isEmpty());
@@ -80,7 +113,7 @@ TEST_F(SoundCardTransmit, TypedTextIsPlayedAndKeyedAndDecodesFromTheMonitor) {
                                                                {ptt, TIOCMBIC, BothLines}}));
 }
 
-TEST_F(SoundCardTransmit, SettingsGiveTheSelectedDevicesTheirVolumes) {
+TEST_F(SoundCardWindow, SettingsGiveTheSelectedDevicesTheirVolumes) {
     Window w;
     const VolumeHost previous = setVolumeHost(recordVolume);
     volumeCalls.clear();
@@ -102,4 +135,101 @@ TEST_F(SoundCardTransmit, SettingsGiveTheSelectedDevicesTheirVolumes) {
                                                     {out, 1, false, 0.3f},
                                                     {out, 2, false, 0.3f}}));
     setVolumeHost(previous);
+}
+
+TEST_F(SoundCardWindow, ALostServerEndsReceptionWithAReportAndRxWorksOnceItIsBack) {
+    const QString report = "Reception stopped: the input device kestro_monitor delivers no audio";
+    for (const LostServer& c : lostServers()) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.show();
+        selectInputDevice(pulse->monitor);
+        selectOutputDevice(pulse->sink);
+        int blocks = 0;
+        QObject::connect(w.display(), &CRxDisplay::startPlotting, [&] { ++blocks; });
+        w.button()->click();
+        ASSERT_EQ(w.state(), STATUS_RECEIVING);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return blocks >= 3; }, 15000));
+
+        QElapsedTimer since;
+        {
+            ModalCatcher catcher;
+            c.lose();
+            since.start();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return catcher.caught(); }, 20000));
+            const qint64 noticed = since.elapsed();
+            std::printf("%s: noticed after %lld ms\n", c.name, static_cast<long long>(noticed));
+            EXPECT_LT(noticed, 8000);
+            EXPECT_EQ(catcher.caption(), "Kestro");
+            EXPECT_EQ(catcher.text(), report);
+            EXPECT_EQ(w.state(), STATUS_IDLE);
+            EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
+            EXPECT_EQ(w.message(), "Ready - " + report);
+            EXPECT_FALSE(w.display()->isReceiving());
+        }
+        {
+            // Nothing waits for the lost device, and nothing opens beside a close that waits.
+            if (c.closeWaits)
+                EXPECT_TRUE(AudioLibrary::closingLostStream());
+            else
+                EXPECT_TRUE(
+                    QTest::qWaitFor([] { return !AudioLibrary::closingLostStream(); }, 5000));
+            ModalCatcher catcher;
+            since.restart();
+            w.button()->click();
+            EXPECT_LT(since.elapsed(), 2000);
+            EXPECT_EQ(w.state(), STATUS_IDLE);
+            EXPECT_TRUE(catcher.text().startsWith(c.refusal)) << catcher.text().toStdString();
+            EXPECT_TRUE(w.message().startsWith(QString("Ready - ") + c.refusal))
+                << w.message().toStdString();
+        }
+
+        ASSERT_TRUE(c.restore()) << pulse->server->error().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !AudioLibrary::closingLostStream(); }, 90000));
+        blocks = 0;
+        w.button()->click();
+        EXPECT_EQ(w.state(), STATUS_RECEIVING);
+        EXPECT_EQ(w.message(), "Receiving BPSK");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return blocks >= 3; }, 15000));
+    }
+}
+
+TEST_F(SoundCardWindow, ALostServerEndsTransmissionWithAReportAndRxWorksOnceItIsBack) {
+    const QString report = "Transmission stopped: the output device kestro_sink takes no audio";
+    for (const LostServer& c : lostServers()) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.show();
+        selectInputDevice(pulse->monitor);
+        selectOutputDevice(pulse->sink);
+        // About half a minute of BPSK.
+        w.entry()->txBuffer()->insert(QString(150, 'e'), 150);
+        w.button()->click();
+        w.button()->click();
+        ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+        QTest::qWait(2000);
+        ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+
+        ModalCatcher catcher;
+        QElapsedTimer since;
+        c.lose();
+        since.start();
+        // The transmit report comes last, after the receive restart's own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return catcher.text() == report; }, 20000));
+        const qint64 noticed = since.elapsed();
+        std::printf("%s: noticed after %lld ms\n", c.name, static_cast<long long>(noticed));
+        EXPECT_LT(noticed, 8000);
+        EXPECT_EQ(catcher.caption(), "Kestro");
+        EXPECT_EQ(catcher.count(), 2);
+        EXPECT_EQ(w.state(), STATUS_IDLE);
+        EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
+        EXPECT_TRUE(w.message().startsWith("Ready - " + report + " - "))
+            << w.message().toStdString();
+
+        ASSERT_TRUE(c.restore()) << pulse->server->error().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !AudioLibrary::closingLostStream(); }, 90000));
+        w.button()->click();
+        EXPECT_EQ(w.state(), STATUS_RECEIVING);
+        EXPECT_EQ(w.message(), "Receiving BPSK");
+    }
 }

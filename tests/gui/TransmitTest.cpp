@@ -31,12 +31,14 @@
 #include <climits>
 #include <cmath>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -234,44 +236,114 @@ TEST_F(Transmit, TransmitStartNamesTheModeAndNetTakesTheReceiveFrequency) {
     }
 }
 
-TEST_F(Transmit, FailedStartsLeaveTheWindowIdleAndTheNextClickReceives) {
-    QDir(Home.path()).mkdir("Demo.out");
+TEST_F(Transmit, EveryFailedStartLeavesTheWindowIdleSayingSoAndTheNextClickReceives) {
+    // How the start fails: the receive start of an RX click, the transmit start of a TX click,
+    // or the receive restart at the end of a transmission.
+    enum Step { RxClick, TxClick, TransmissionEnd };
+    struct Case {
+        const char* name;
+        Step step;
+        std::function<void()> spoil;
+        const char* caption;
+        const char* message;
+    };
+    CRxChannel* channel = nullptr;
+    const QString demoFile = settings.DemoFile;
+    const auto noDemoFile = [] { settings.DemoFile.clear(); };
+    const auto noInputDevice = [] {
+        settings.DemoMode = false;
+        settings.InputDevice = -1;
+    };
+    const Case cases[] = {
+        {"no demo file", RxClick, noDemoFile, "Kestro", "Ready - Error, no Demofile selected"},
+        {"no input device", RxClick, noInputDevice, "Kestro",
+         "Ready - No Inputdevice available or Inputdevice not selected"},
+        {"no active channel", TxClick,
+         [&] {
+             channel = settings.ActiveChannel;
+             settings.ActiveChannel = nullptr;
+         },
+         " Programm Error! Kestro", "Ready - No active Channel available"},
+        {"demo sink refused", TxClick, [&] { QDir(Home.path()).mkdir("Demo.out"); }, "Pelmora ",
+         "Ready - Could not open Demo.out"},
+        {"no output device", TxClick,
+         [] {
+             settings.DemoMode = false;
+             settings.OutputDevice = -1;
+         },
+         "Pelmora ", "Ready - No Outputdevice available or Outputdevice not selected"},
+        {"demo file gone at the end", TransmissionEnd, noDemoFile, "Kestro",
+         "Ready - Error, no Demofile selected"},
+        {"input device refused at the end", TransmissionEnd, noInputDevice, "Kestro",
+         "Ready - No Inputdevice available or Inputdevice not selected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.DemoMode = true;
+        settings.DemoFile = demoFile;
+        Window w;
+        w.show();
+        if (c.step != RxClick) {
+            w.button()->click();
+            ASSERT_EQ(w.state(), STATUS_RECEIVING);
+        }
+        if (c.step == TransmissionEnd) {
+            QTest::keyClicks(w.entry(), "end");
+            w.button()->click();
+            ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+        }
+        c.spoil();
+        {
+            ModalCatcher catcher;
+            w.button()->click();
+            w.finish();
+            EXPECT_EQ(catcher.count(), 1);
+            EXPECT_EQ(catcher.caption(), c.caption);
+        }
+        EXPECT_EQ(w.state(), STATUS_IDLE);
+        EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
+        EXPECT_EQ(w.message(), c.message);
+        EXPECT_FALSE(w.display()->isReceiving());
+
+        if (channel != nullptr)
+            settings.ActiveChannel = std::exchange(channel, nullptr);
+        QDir(Home.path()).rmdir("Demo.out");
+        settings.DemoMode = true;
+        settings.DemoFile = demoFile;
+        w.button()->click();
+        EXPECT_EQ(w.state(), STATUS_RECEIVING);
+        EXPECT_EQ(w.message(), "Receiving BPSK");
+    }
+}
+
+TEST_F(Transmit, AnRxClickDuringThePostambleLeavesNoMarkerForTheNextTransmission) {
     Window w;
-    w.show();
+    CTxBuffer* buffer = w.entry()->txBuffer();
+    QTest::keyClicks(w.entry(), "hi");
     w.button()->click();
-    {
-        ModalCatcher catcher;
-        w.button()->click();
-        EXPECT_EQ(catcher.caption(), "Pelmora ");
-        EXPECT_EQ(catcher.text(), "Could not open Demo.out");
-    }
-    EXPECT_EQ(w.state(), STATUS_IDLE);
-    EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
-    EXPECT_EQ(w.message(), "Transmitting (Demo)");
-    EXPECT_FALSE(w.display()->isReceiving());
     w.button()->click();
-    EXPECT_EQ(w.state(), STATUS_RECEIVING);
+    w.button()->click();
+    // The modulator takes the marker and goes on with its postamble.
+    while (buffer->containsEnd() && w.state() == STATUS_TRANSMITTING)
+        w.process_txdata();
+    ASSERT_EQ(w.state(), STATUS_TRANSMITTING);
+    w.button()->click();
+    QTest::keyClicks(w.entry(), "ne");
+    w.finish();
+    ASSERT_EQ(w.state(), STATUS_RECEIVING);
+    EXPECT_EQ(buffer->count(), 2);
+    EXPECT_FALSE(buffer->containsEnd());
 
-    CRxChannel* active = settings.ActiveChannel;
-    settings.ActiveChannel = nullptr;
-    {
-        ModalCatcher catcher;
-        w.button()->click();
-        EXPECT_EQ(catcher.caption(), " Programm Error! Kestro");
-        EXPECT_EQ(catcher.text(), "No active Channel available");
-    }
-    settings.ActiveChannel = active;
-    EXPECT_EQ(w.state(), STATUS_IDLE);
-
-    settings.DemoFile.clear();
-    {
-        ModalCatcher catcher;
-        w.button()->click();
-        EXPECT_TRUE(catcher.caught());
-    }
-    EXPECT_EQ(w.state(), STATUS_IDLE);
-    EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
-    EXPECT_TRUE(w.spectrumShown());
+    QTest::keyClicks(w.entry(), "xt");
+    w.button()->click();
+    for (int i = 0; i < 20; ++i)
+        w.process_txdata();
+    EXPECT_EQ(w.state(), STATUS_TRANSMITTING);
+    w.button()->click();
+    w.finish();
+    EXPECT_EQ(buffer->count(), 0);
+    const QString received = decode(BPSK, demoOut());
+    EXPECT_TRUE(received.endsWith("next")) << received.toStdString();
 }
 
 TEST_F(Transmit, ATransmissionEndingInItsFirstBlockGoesStraightBackToReceive) {
@@ -303,9 +375,13 @@ TEST_F(Transmit, ASinkThatStopsTakingBlocksEndsTheTransmissionWithAReport) {
         w.button()->click();
         w.button()->click();
         w.button()->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w.state() != STATUS_TRANSMITTING; }, 20000));
+        ModalCatcher catcher;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return catcher.caught(); }, 20000));
+        EXPECT_EQ(catcher.caption(), "Kestro");
+        EXPECT_EQ(catcher.text(), "Transmission stopped: the output device probe takes no audio");
         EXPECT_EQ(w.state(), STATUS_RECEIVING);
-        EXPECT_EQ(w.message(), "Transmission stopped: the output device takes no audio");
+        EXPECT_EQ(w.message(),
+                  "Receiving BPSK - Transmission stopped: the output device probe takes no audio");
         EXPECT_EQ(log.blocks.size(), accept);
         EXPECT_EQ(log.events, (std::vector<std::string>{"open", "put", "key", "close", "unkey"}));
         EXPECT_EQ(w.entry()->txBuffer()->count(), 0);
@@ -404,4 +480,64 @@ TEST_F(Transmit, PttKeysAfterTheFirstBlockAndANewDeviceWaitsForTheEnd) {
                                                                {old, TIOCMBIC, BothLines},
                                                                {now, TIOCMBIC, BothLines}}));
     EXPECT_EQ(settings.PTTDevice, second.path);
+}
+
+TEST_F(Transmit, AFailedKeyOrUnkeyIsReportedAndTheTransmissionGoesOn) {
+    const QString text = "keyed";
+    struct Case {
+        const char* name;
+        SeenLines::Answer answer;
+        bool lineGoesAway; // the far end closes during the transmission
+        const char* start;
+        const char* transmitting;
+        const char* receiving;
+    };
+    const Case cases[] = {
+        {"a line without modem control", SeenLines::System, false,
+         " could not be unkeyed: Inappropriate ioctl for device",
+         " could not be keyed: Inappropriate ioctl for device",
+         " could not be unkeyed: Inappropriate ioctl for device"},
+        {"a line that goes away", SeenLines::PtyAsSerial, true, nullptr, nullptr,
+         " could not be unkeyed: Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pty pty;
+        ASSERT_FALSE(pty.path.isEmpty());
+        SeenLines seen(c.answer);
+        settings.PTTDevice = pty.path;
+        const auto shown = [&](const char* state, const char* failure) {
+            return QString(state) + (failure != nullptr ? " - PTT " + pty.path + failure : "");
+        };
+        ProbeSink::Log log;
+        Window w;
+        w.probe = &log;
+        const int ptt = settings.SerialPort;
+        ASSERT_GE(ptt, 0);
+        EXPECT_EQ(w.message(), shown("Ready", c.start));
+        QTest::keyClicks(w.entry(), text);
+        w.button()->click();
+        EXPECT_EQ(w.message(), "Receiving BPSK");
+        w.button()->click();
+        EXPECT_EQ(w.state(), STATUS_TRANSMITTING);
+        EXPECT_EQ(w.message(), shown("Transmitting BPSK", c.transmitting));
+        for (int i = 0; i < 10; ++i)
+            w.process_txdata();
+        if (c.lineGoesAway) {
+            ::close(pty.master);
+            pty.master = -1;
+        }
+        w.button()->click();
+        w.finish();
+        EXPECT_EQ(w.state(), STATUS_RECEIVING);
+        EXPECT_EQ(w.message(), shown("Receiving BPSK", c.receiving));
+        EXPECT_EQ(SeenLines::requests(), (std::vector<LineRequest>{{ptt, TIOCMBIC, BothLines},
+                                                                   {ptt, TIOCMBIS, BothLines},
+                                                                   {ptt, TIOCMBIC, BothLines}}));
+        std::vector<double> audio;
+        for (const std::vector<double>& block : log.blocks)
+            audio.insert(audio.end(), block.begin(), block.end());
+        const QString received = decode(BPSK, audio);
+        EXPECT_TRUE(received.endsWith(text)) << received.toStdString();
+    }
 }

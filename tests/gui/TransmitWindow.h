@@ -46,10 +46,11 @@ public:
             log->events.push_back("put");
         return count;
     }
+    QString deviceName() const override { return QStringLiteral("probe"); }
     void PTT(bool on) override {
         log->events.push_back(on ? "key" : "unkey");
         if (pttDescriptor >= 0)
-            SerialLines::key(pttDescriptor, on);
+            keyLines(on);
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "PeerProcess.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <cctype>
 #include <gtest/gtest.h>
 
 // kestro-encode and kestro-decode in the RTTY modes, talking to minimodem through WAV files.
@@ -68,5 +70,46 @@ TEST(RttyTools, MinimodemRttyDecodesInBothModes) {
             ASSERT_NE(got.find(' '), std::string::npos) << got;
             EXPECT_EQ(got.substr(got.find(' ')), fromSpace);
         }
+    }
+}
+
+TEST(RttyTools, EveryCharacterSentArrivesAsItselfOrIsLeftOut) {
+    // Every printable character, a bell and both line ends in one text.
+    std::string text = "RYRY ";
+    for (int c = ' '; c <= '~'; ++c)
+        text += static_cast<char>(c);
+    text += " 1\a2 CR\rLF\nEND";
+    // Neither the receivers nor minimodem print these; lower case goes out as capitals.
+    const std::string unsendable = "%*+<=>@[\\]^_`{|}~";
+    std::string sent;
+    for (const char c : text)
+        if (unsendable.find(c) == std::string::npos)
+            sent += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // Our receivers print a carriage return as the line break it makes.
+    std::string ourEcho = sent;
+    for (char& c : ourEcho)
+        if (c == '\r')
+            c = '\n';
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString textFile = dir.filePath("text.txt");
+    QFile file(textFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+    const QString wav = dir.filePath("ours.wav");
+    const ProcessResult enc = runProgram(
+        tool("kestro-encode"), {"--mode", "RTTY", "--freq", "1415", "--text-file", textFile, wav});
+    ASSERT_TRUE(enc.ok) << enc.error.toStdString();
+    const ProcessResult peer =
+        minimodem({"--rx", "rtty", "-q", "-R", "11025", "--stopbits", "1.5", "-f", wav});
+    ASSERT_TRUE(peer.ok) << peer.error.toStdString();
+    EXPECT_EQ(peer.out.toStdString(), sent) << "minimodem";
+    for (const char* mode : {"RTTY", "RTTY2"}) {
+        const ProcessResult dec =
+            runProgram(tool("kestro-decode"), {"--mode", mode, "--freq", "1415", wav});
+        ASSERT_TRUE(dec.ok) << dec.error.toStdString();
+        EXPECT_EQ(dec.out.toStdString(), ourEcho) << mode;
     }
 }
