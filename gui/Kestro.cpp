@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -309,8 +310,16 @@ void Kestro::applyMinimumSize() {
     // The panels are laid out in shares of the window, drawn up for the first-start font; a
     // larger font needs the window larger by its line height.
     const double f = DialogParts::fontScale(QApplication::font());
-    centralWidget()->setMinimumSize(int(settings.MinimumWindowWidth * f),
-                                    int(settings.MinimumWindowHeight * f));
+    QSize wanted(int(settings.MinimumWindowWidth * f), int(settings.MinimumWindowHeight * f));
+    // A minimum beyond the screen would keep part of the window out of reach for good, and a
+    // huge font would make it cost memory by the gigabyte.
+    const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shown != nullptr) {
+        const QSize area = shown->availableGeometry().size();
+        const int bars = menuBar()->sizeHint().height() + settings.StatusBarHeight;
+        wanted = wanted.boundedTo(QSize(area.width(), qMax(1, area.height() - bars)));
+    }
+    centralWidget()->setMinimumSize(wanted);
 }
 
 bool Kestro::event(QEvent* event) {

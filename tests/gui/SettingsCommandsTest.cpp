@@ -119,9 +119,10 @@ TEST_F(SettingsCommands, StoredSettingsAreReadBeforeTheWindowIsBuilt) {
     ModalCatcher catcher;
     Kestro w;
     EXPECT_EQ(catcher.count(), 0);
-    // The stored minimum, grown for the font.
+    // The stored minimum, grown for the font, but never wider than the screen.
     EXPECT_EQ(w.centralWidget()->minimumWidth(),
-              int(700 * DialogParts::fontScale(QApplication::font())));
+              qMin(int(700 * DialogParts::fontScale(QApplication::font())),
+                   QGuiApplication::primaryScreen()->availableGeometry().width()));
     EXPECT_EQ(w.statusBar()->height(), 26);
     EXPECT_EQ(QApplication::font().pixelSize(), 12);
     ASSERT_EQ(w.colorList().size(), 1u);
