@@ -3,6 +3,7 @@
 #include "Kestro.h"
 
 #include "AddMacro.h"
+#include "ConfigFile.h"
 #include "ControlPanel.h"
 #include "DeleteMacro.h"
 #include "EditMacro.h"
@@ -11,6 +12,7 @@
 #include "RenameMacro.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -36,6 +38,14 @@ void Kestro::executeMacro(int index) {
 }
 
 void Kestro::addMacro() {
+    // The configuration file refuses more, and would then be set aside whole at the next start.
+    if (MacroStore->Names.size() >= ConfigFile::MaxMacros) {
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("There are %1 macros, as many as the settings file keeps.\n"
+                                "Delete one before adding another.")
+                                 .arg(ConfigFile::MaxMacros));
+        return;
+    }
     AddMacro dialog;
     dialog.setKeywords(MacroStore.get());
     if (dialog.exec() != QDialog::Accepted)

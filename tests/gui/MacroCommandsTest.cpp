@@ -1,6 +1,7 @@
 // The macro commands of the main window, and macros sent through its transmitter.
 #include "AddMacro.h"
 #include "CRxChannel.h"
+#include "ConfigFile.h"
 #include "DeleteMacro.h"
 #include "MacroWindow.h"
 #include "Macros.h"
@@ -95,6 +96,29 @@ TEST_F(MacroCommands, AcceptedAddGoesToItsPositionAndItsButtonStandsThere) {
     EXPECT_EQ(w.panel()->button(0)->text(), "First (F2)");
     EXPECT_EQ(w.panel()->button(2)->text(), "B");
     EXPECT_EQ(w.panel()->button(0)->y(), 5);
+}
+
+TEST_F(MacroCommands, AddIsRefusedOnceTheStoreHoldsAsManyAsTheSettingsFileKeeps) {
+    Station w;
+    Macros* store = w.macroStore();
+    for (qsizetype i = 0; i < ConfigFile::MaxMacros; ++i) {
+        store->Names << QString::number(i);
+        store->Definitions << QStringLiteral("text");
+        store->Accelerators << QString();
+    }
+    ModalCatcher dialogs;
+    w.addMacro();
+    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.caption(), "Warning");
+    EXPECT_TRUE(dialogs.text().contains("1000 macros")) << dialogs.text().toStdString();
+    EXPECT_EQ(store->Names.size(), ConfigFile::MaxMacros);
+    // One fewer, and the add dialog opens as before.
+    store->Names.removeLast();
+    store->Definitions.removeLast();
+    store->Accelerators.removeLast();
+    w.addMacro();
+    EXPECT_EQ(dialogs.count(), 2);
+    EXPECT_EQ(dialogs.caption(), "Add Macro");
 }
 
 TEST_F(MacroCommands, MacroPanelSitsBesideTheFormInTheControlPanel) {
