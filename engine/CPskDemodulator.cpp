@@ -28,16 +28,14 @@ constexpr double MedianOfMean = 0.953;
 
 // Wide AFC: 15 windows of 15 bins (40 Hz, both idle sidebands at +-15.6 Hz) whose centres
 // step from 7 bins below to 7 bins above bin k; the strongest one tells whether a signal is
-// there. Both AFCs follow only a signal whose strongest window holds at least twice the noise
-// of a window (a PSK31 signal as strong as the noise in its 40 Hz, about -18 dB in 2500 Hz);
-// noise alone, averaged as above, stays far below that.
+// there. Both AFCs follow only a signal whose strongest window holds at least six times the
+// noise of a window (about -11 dB in 2500 Hz). Below that the wide AFC's centre estimate and
+// the fine AFC's phase errors are mostly noise, and following them steps the frequency off a
+// station that is on it and loses characters near the threshold; a weaker station is held
+// where it was set, and decodes exactly as with the AFC off.
 constexpr int WideAfcWindows = 15;
 constexpr int WideAfcWindowBins = 15;
-constexpr double SignalOverNoise = 2.0;
-// The wide AFC steps only on a signal whose centre it can measure: six times the noise of a
-// window (about -11 dB in 2500 Hz). Weaker signals are left to the fine AFC, since the noise
-// of the centre estimate would step the frequency off a station that is on it.
-constexpr double WideAfcOverNoise = 6.0;
+constexpr double SignalOverNoise = 6.0;
 // The centre is the power-weighted mean of the bins above the noise within 14 bins (38 Hz)
 // of the receive frequency: all of a signal a few hertz off, and enough of one further off to
 // tell on which side it lies.
@@ -54,10 +52,6 @@ constexpr double WideAfcStepHz = 1.0;
 // it still pulls in the few hertz the wide AFC leaves within seconds, while its wander on a
 // weak signal, which costs characters near the threshold, is halved.
 constexpr double FineAfcGain = 0.5;
-// On a signal too weak for the wide AFC the fine loop runs at an eighth of its gain: such a
-// station is followed over about a minute, and the loop's wander on the noise no longer
-// costs characters near the threshold.
-constexpr double WeakSignalLoopScale = 0.125;
 
 // AGC on the frequency filter's magnitude: rising weight 0.004 (time constant 250 decimated
 // samples, 0.41 s, 13 symbols), falling weight 0.001 (1000 samples, 1.6 s, 51 symbols).
@@ -134,7 +128,7 @@ bool CPskDemodulator::Init(double rate, int blockSize) {
     SquelchValue = 0.78;
     SquelchLatch = false;
     WideAfcMoved = false;
-    SignalPresent = StrongSignal = false;
+    SignalPresent = false;
     WideAfcRun = 0;
     SampleCounter = 0;
     SyncTimeStep = static_cast<float>(9.0 / SampleRate);
@@ -156,14 +150,13 @@ void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
     for (int b = 1; b < PowerSpectrumBins; ++b)
         AfcSpectrum[b] += SpectrumSmoothing * (spectrum[b] - AfcSpectrum[b]);
     WideAfcMoved = false;
-    SignalPresent = StrongSignal = false;
+    SignalPresent = false;
     if (AFC)
         WideAfc();
-    // On noise alone the phase error is random: the fine AFC would wander with it.
+    // Without a signal to trust the loop holds: no correction, and nothing carried over.
     const bool fine = AFC && SignalPresent && !WideAfcMoved;
     if (!fine)
         FreqFilterOutput = FreqFilterIn1 = FreqFilterIn2 = 0.0;
-    const double loopScale = StrongSignal ? 1.0 : WeakSignalLoopScale;
 
     double e = fine ? AfcCorrection : 0.0;
     if (RxFrequency != NcoFrequency) {
@@ -203,7 +196,7 @@ void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
         } else {
             IMD = 0.0f;
         }
-        e = fine ? loopScale * CalcFreqError() : 0.0;
+        e = fine ? CalcFreqError() : 0.0;
         correctionSum += e;
     }
 
@@ -228,8 +221,7 @@ void CPskDemodulator::WideAfc() {
     }
     const double noise = NoiseFloor(k);
     SignalPresent = best > SignalOverNoise * WideAfcWindowBins * noise;
-    StrongSignal = best > WideAfcOverNoise * WideAfcWindowBins * noise;
-    if (!AFCWide || !StrongSignal) {
+    if (!AFCWide || !SignalPresent) {
         WideAfcRun = 0;
         return;
     }

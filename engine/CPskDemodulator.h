@@ -69,8 +69,7 @@ protected:
     double SquelchValue = 0.78; // signal quality, about 0 (noise) to 100 (clean)
     bool SquelchLatch = false;  // held open by a steady carrier, closed by long idle
     bool WideAfcMoved = false;  // the wide AFC moved RxFrequency in this block
-    bool SignalPresent = false; // a signal stands above the noise in the AFC's search window
-    bool StrongSignal = false;  // and strong enough for the wide AFC to measure its centre
+    bool SignalPresent = false; // a signal strong enough to follow is in the AFC's search window
 
 private:
     void WideAfc();
