@@ -31,11 +31,20 @@ constexpr double MedianOfMean = 0.953;
 // there. Both AFCs follow only a signal whose strongest window holds at least six times the
 // noise of a window (about -11 dB in 2500 Hz). Below that the wide AFC's centre estimate and
 // the fine AFC's phase errors are mostly noise, and following them steps the frequency off a
-// station that is on it and loses characters near the threshold; a weaker station is held
-// where it was set, and decodes exactly as with the AFC off.
+// station that is on it and loses characters near the threshold: below it the loop holds, and
+// a station on the frequency decodes exactly as with the AFC off.
 constexpr int WideAfcWindows = 15;
 constexpr int WideAfcWindowBins = 15;
 constexpr double SignalOverNoise = 6.0;
+// A weaker signal, down to twice the noise of a window (about -18 dB in 2500 Hz; noise alone,
+// averaged as above, stays far below that), is moved only once its mean phase error since the
+// last move lies four of that mean's standard deviations from zero, and then by the offset
+// that mean gives: a station off by a few hertz is followed within seconds, while one on the
+// frequency is held still (at three deviations it already cost characters near the threshold).
+constexpr double WeakSignalOverNoise = 2.0;
+constexpr double WeakOffsetSignificance = 4.0;
+constexpr int WeakOffsetMinSymbols = 32;   // one second
+constexpr int WeakOffsetMaxSymbols = 1024; // half a minute: older errors are let go by halves
 // The centre is the power-weighted mean of the bins above the noise within 14 bins (38 Hz)
 // of the receive frequency: all of a signal a few hertz off, and enough of one further off to
 // tell on which side it lies.
@@ -128,7 +137,8 @@ bool CPskDemodulator::Init(double rate, int blockSize) {
     SquelchValue = 0.78;
     SquelchLatch = false;
     WideAfcMoved = false;
-    SignalPresent = false;
+    SignalPresent = WeakSignal = false;
+    ClearWeakErrors();
     WideAfcRun = 0;
     SampleCounter = 0;
     SyncTimeStep = static_cast<float>(9.0 / SampleRate);
@@ -150,9 +160,12 @@ void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
     for (int b = 1; b < PowerSpectrumBins; ++b)
         AfcSpectrum[b] += SpectrumSmoothing * (spectrum[b] - AfcSpectrum[b]);
     WideAfcMoved = false;
-    SignalPresent = false;
+    SignalPresent = WeakSignal = false;
     if (AFC)
         WideAfc();
+    const bool weak = AFC && WeakSignal && !SignalPresent;
+    if (!weak)
+        ClearWeakErrors();
     // Without a signal to trust the loop holds: no correction, and nothing carried over.
     const bool fine = AFC && SignalPresent && !WideAfcMoved;
     if (!fine)
@@ -163,6 +176,7 @@ void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
         NcoFrequency = RxFrequency;
         NcoIncrement = TwoPi * RxFrequency / SampleRate;
         e = 0.0;
+        ClearWeakErrors();
     }
 
     int points = 0;
@@ -198,6 +212,11 @@ void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
         }
         e = fine ? CalcFreqError() : 0.0;
         correctionSum += e;
+        if (weak) {
+            WeakErrorSum += PhaseError;
+            WeakErrorSquares += PhaseError * PhaseError;
+            ++WeakSymbols;
+        }
     }
 
     AfcCorrection = e;
@@ -206,6 +225,31 @@ void CPskDemodulator::ProcessInput(double* samples, double* spectrum) {
         // The block's mean correction: the last one alone carries the noise of five symbols.
         RxFrequency += FineAfcGain * correctionSum / points * SampleRate / TwoPi;
         ClampToCaptureRange();
+    }
+    if (weak)
+        FollowWeakSignal();
+}
+
+void CPskDemodulator::ClearWeakErrors() {
+    WeakErrorSum = WeakErrorSquares = 0.0;
+    WeakSymbols = 0;
+}
+
+void CPskDemodulator::FollowWeakSignal() {
+    if (WeakSymbols < WeakOffsetMinSymbols)
+        return;
+    const double n = WeakSymbols;
+    const double mean = WeakErrorSum / n;
+    const double variance = std::max(0.0, WeakErrorSquares / n - mean * mean);
+    if (mean * mean * n > WeakOffsetSignificance * WeakOffsetSignificance * variance) {
+        // A steady phase error of p rad per symbol is an offset of p / (2 pi T) Hz.
+        RxFrequency += mean / (TwoPi * SymbolPeriod);
+        ClampToCaptureRange();
+        ClearWeakErrors();
+    } else if (WeakSymbols > WeakOffsetMaxSymbols) {
+        WeakErrorSum *= 0.5;
+        WeakErrorSquares *= 0.5;
+        WeakSymbols /= 2;
     }
 }
 
@@ -221,6 +265,7 @@ void CPskDemodulator::WideAfc() {
     }
     const double noise = NoiseFloor(k);
     SignalPresent = best > SignalOverNoise * WideAfcWindowBins * noise;
+    WeakSignal = best > WeakSignalOverNoise * WideAfcWindowBins * noise;
     if (!AFCWide || !SignalPresent) {
         WideAfcRun = 0;
         return;

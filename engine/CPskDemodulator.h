@@ -70,9 +70,12 @@ protected:
     bool SquelchLatch = false;  // held open by a steady carrier, closed by long idle
     bool WideAfcMoved = false;  // the wide AFC moved RxFrequency in this block
     bool SignalPresent = false; // a signal strong enough to follow is in the AFC's search window
+    bool WeakSignal = false;    // a signal is there, followed only by its mean phase error
 
 private:
     void WideAfc();
+    void FollowWeakSignal();
+    void ClearWeakErrors();
     double NoiseFloor(int k);
     void CalcBitFilter(Complex z);
     double CalcAGC(Complex z);
@@ -86,6 +89,9 @@ private:
     float SyncTimeStep = 0.0f; // s per decimated sample, 9/SampleRate
 
     // Running state.
+    double WeakErrorSum = 0.0;          // weak signal: phase errors since the last move, rad
+    double WeakErrorSquares = 0.0;      // and their squares, rad^2
+    int WeakSymbols = 0;                // symbols they were summed over
     int WideAfcRun = 0;                 // blocks the signal has been off centre, + above, - below
     int SampleCounter = 0;              // input samples modulo 9: phase of the two decimations by 3
     float SyncTime = 0.0f;              // s since the current symbol period began, 0..0.032

@@ -134,7 +134,8 @@ TEST(PskAfc, StationFifteenHertzOffIsPulledInAndDecoded) {
 }
 
 // Near the decoding threshold the AFC must not cost characters on a station that is already
-// on frequency: the peer's recordings under seeded noise, AFC on against AFC off.
+// on frequency: the peer's recordings under seeded noise, AFC on against AFC off. Below the
+// level where the loop's corrections help, it holds, so the text is exactly AFC off's.
 TEST(PskAfc, AfcOnDecodesAsWellAsAfcOffNearTheThreshold) {
     QFile file(QString(KESTRO_TEST_DATA) + "/peer/sent.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -143,20 +144,59 @@ TEST(PskAfc, AfcOnDecodesAsWellAsAfcOffNearTheThreshold) {
         const char* mode;
         const char* file;
         double snr;
-    } cases[] = {{"BPSK", "bpsk31-1000.wav", -12.0}, {"QPSK", "qpsk31-1000.wav", -13.0}};
+        bool sameText;
+    } cases[] = {{"BPSK", "bpsk31-1000.wav", -12.0, false},
+                 {"BPSK", "bpsk31-1000.wav", -13.0, true},
+                 {"BPSK", "bpsk31-1000.wav", -14.0, true},
+                 {"QPSK", "qpsk31-1000.wav", -13.0, true},
+                 {"QPSK", "qpsk31-1000.wav", -14.0, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " at " << c.snr << " dB");
         const std::vector<double> clean = peerRecording(c.file);
         int errors[2] = {0, 0};
         for (std::uint32_t seed = 1; seed <= 4; ++seed) {
             std::vector<double> audio = clean;
             addWhiteNoise(audio, c.snr, seed);
+            QString text[2];
             for (bool afc : {false, true}) {
                 Receiver receiver(receiverAt(c.mode, 1000.0, afc));
                 receiver.run(audio);
-                errors[afc] += characterErrors(sent, withLineFeeds(receiver.Text));
+                text[afc] = withLineFeeds(receiver.Text);
+                errors[afc] += characterErrors(sent, text[afc]);
+            }
+            if (c.sameText) {
+                EXPECT_EQ(text[1].toStdString(), text[0].toStdString()) << "seed " << seed;
             }
         }
-        EXPECT_LE(errors[1], errors[0]) << c.mode << " at " << c.snr << " dB: " << errors[1]
-                                        << " characters lost with AFC, " << errors[0] << " without";
+        EXPECT_LE(errors[1], errors[0])
+            << errors[1] << " characters lost with AFC, " << errors[0] << " without";
+    }
+}
+
+// A station a few hertz off and too weak for the wide AFC is still followed, slowly, by its
+// mean phase error: it decodes as if tuned, where AFC off loses most of it.
+TEST(PskAfc, WeakStationAFewHertzOffIsFollowed) {
+    const QString message =
+        "cq cq cq de n0call n0call pse k. The quick brown fox jumps over the lazy dog "
+        "0123456789. Name here is Kim, QTH near the river, rig runs 20 watts into a dipole. "
+        "How copy? 73 and good DX, sk. Pack my box with five dozen liquor jugs; sphinx of "
+        "black quartz, judge my vow!";
+    std::uint32_t seed = 2301;
+    for (double offset : {5.0, -5.0}) {
+        SCOPED_TRACE(testing::Message() << "BPSK station " << offset << " Hz off at -12 dB");
+        std::vector<double> audio = transmit("BPSK", 1000.0 + offset, message);
+        addWhiteNoise(audio, -12.0, seed);
+        int errors[2] = {0, 0};
+        for (bool afc : {false, true}) {
+            Receiver receiver(receiverAt("BPSK", 1000.0, afc));
+            receiver.run(audio);
+            errors[afc] = characterErrors(message, withLineFeeds(receiver.Text));
+            if (afc) {
+                EXPECT_NEAR(receiver.Demodulator->getRxFrequency(), 1000.0 + offset, 1.0);
+            }
+        }
+        EXPECT_LE(errors[1], message.size() / 10) << "seed " << seed;
+        EXPECT_GE(errors[0], message.size() / 2) << "seed " << seed;
+        ++seed;
     }
 }
