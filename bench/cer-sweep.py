@@ -16,10 +16,10 @@ TOOLS = os.environ.get("KESTRO_SHARED_TOOLS", "/work/shared/tools")
 PYTHON = os.environ.get("KESTRO_PYTHON", "/usr/bin/python3")
 
 
-def snr_list(spec):
-    if ":" not in spec:
-        return [float(v) for v in spec.split(",")]
-    start, stop, step = (float(v) for v in spec.split(":"))
+def snr_list(text):
+    if ":" not in text:
+        return [float(v) for v in text.split(",")]
+    start, stop, step = (float(v) for v in text.split(":"))
     out, v = [], start
     while (step < 0 and v >= stop - 1e-9) or (step > 0 and v <= stop + 1e-9):
         out.append(round(v, 3))

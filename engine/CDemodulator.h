@@ -4,6 +4,7 @@
 #include "ModemTypes.h"
 
 #include <QObject>
+#include <algorithm>
 #include <complex>
 
 // Base of every demodulator: Init once, then one ProcessInput per receive tick.
@@ -45,6 +46,11 @@ signals:
     void newSymbol(char c);
 
 protected:
+    // Where the AFC may take the receiver: no further than `range` Hz from the tuned frequency.
+    double withinCaptureRange(double frequency, double range) const {
+        return std::clamp(frequency, TunedFrequency - range, TunedFrequency + range);
+    }
+
     // Settings of the channel.
     bool AFC = true;     // follow the signal's frequency
     bool AFCWide = true; // wide capture range of the AFC (PSK: found in the spectrum)

@@ -310,8 +310,7 @@ void CPskDemodulator::setRxFrequency(double frequency) {
 }
 
 void CPskDemodulator::ClampToCaptureRange() {
-    RxFrequency =
-        std::clamp(RxFrequency, TunedFrequency - CaptureRangeHz, TunedFrequency + CaptureRangeHz);
+    RxFrequency = withinCaptureRange(RxFrequency, CaptureRangeHz);
     ClampRxFrequency();
 }
 

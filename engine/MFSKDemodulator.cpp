@@ -250,8 +250,7 @@ void MFSKDemodulator::checkToneGrid() {
 }
 
 void MFSKDemodulator::moveRxFrequency(double by) {
-    RxFrequency =
-        std::clamp(RxFrequency + by, TunedFrequency - CaptureRange, TunedFrequency + CaptureRange);
+    RxFrequency = withinCaptureRange(RxFrequency + by, CaptureRange);
 }
 
 void MFSKDemodulator::recvbit(int bit) {

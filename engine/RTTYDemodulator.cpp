@@ -234,8 +234,7 @@ void RTTYDemodulator::afcStep(const ToneEvidence& evidence) {
     // Noise tips the votes of any frame it makes: only frames of a plain station steer.
     notePlainness(evidence);
     if (AFC && Plainness > std::log2(ToneContrast) && std::abs(AfcVotes) >= AfcLeastVotes) {
-        setRxFrequency(std::clamp(RxFrequency + AfcVotes, TunedFrequency - AfcCaptureRange,
-                                  TunedFrequency + AfcCaptureRange));
+        setRxFrequency(withinCaptureRange(RxFrequency + AfcVotes, AfcCaptureRange));
         AfcVotes = 0;
     }
 }

@@ -97,7 +97,10 @@ private:
     void showMessage(const QString& note);
     // Opens the PTT device; what the operator should know about it, or nothing.
     QString openPTTDevice();
+    // What the operator should know of a keying's outcome (an errno); nothing when it worked.
     QString pttNote(bool on, int error) const;
+    // The RX/TX button goes idle and the label says why.
+    void showIdle(const QString& message);
     void reportDeviceStop(const QString& message);
     void offerBlock(int count);
     void abandonTransmission();

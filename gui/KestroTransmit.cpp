@@ -44,9 +44,7 @@ void Kestro::startTx() {
     CRxChannel* active = settings.ActiveChannel;
     if (active == nullptr) {
         const QString message = QStringLiteral("No active Channel available");
-        button->setStatus(STATUS_IDLE);
-        settings.RxTxStatus = button->getstatus();
-        showState({message});
+        showIdle(message);
         QMessageBox box(QMessageBox::Critical, QStringLiteral(" Programm Error! Kestro"), message,
                         QMessageBox::Ok);
         box.exec();
@@ -62,15 +60,11 @@ void Kestro::startTx() {
     TransmitMode = mode;
     delete Sound;
     Sound = createSink();
-    if (settings.DemoMode)
-        MessageLabel->setText(tr("Transmitting (Demo)"));
     QString message;
     if (!Sound->open_Device_write(&message)) {
         delete Modulator;
         Modulator = nullptr;
-        button->setStatus(STATUS_IDLE);
-        settings.RxTxStatus = button->getstatus();
-        showState({message});
+        showIdle(message);
         QMessageBox box(QMessageBox::Information, QStringLiteral("Pelmora "), message,
                         QMessageBox::Ok);
         box.exec();
@@ -87,10 +81,7 @@ void Kestro::startTx() {
     TxTimer->start(TxTick);
     button->setStatus(STATUS_TRANSMITTING);
     Sound->PTT(true);
-    QStringList notes;
-    if (Sound->pttFailure() != 0)
-        notes << pttNote(true, Sound->pttFailure());
-    showState(notes);
+    showState({pttNote(true, Sound->pttFailure())});
     TxDisplay->TxWindow->setFocus();
     Control->Spectrum->hide();
     settings.RxTxStatus = button->getstatus();
@@ -115,8 +106,7 @@ void Kestro::startRx() {
     if (Sound != nullptr) {
         // Unkeying is tried whatever became of the keying.
         Sound->PTT(false);
-        if (Sound->pttFailure() != 0)
-            notes << pttNote(false, Sound->pttFailure());
+        notes << pttNote(false, Sound->pttFailure());
     }
     if (PTTPending) {
         PTTPending = false;
@@ -136,11 +126,15 @@ void Kestro::startRx() {
 void Kestro::receptionStopped(const QString& message) {
     if (Modulator != nullptr)
         return;
+    showIdle(message);
+    reportDeviceStop(message);
+}
+
+void Kestro::showIdle(const QString& message) {
     CLedButton* button = TxDisplay->TxFunctions->RXTX;
     button->setStatus(STATUS_IDLE);
     settings.RxTxStatus = button->getstatus();
     showState({message});
-    reportDeviceStop(message);
 }
 
 void Kestro::reportDeviceStop(const QString& message) {
@@ -170,6 +164,8 @@ void Kestro::showState(const QStringList& notes) {
 }
 
 QString Kestro::pttNote(bool on, int error) const {
+    if (error == 0)
+        return QString();
     const QString reason = qt_error_string(error);
     return on ? tr("PTT %1 could not be keyed: %2").arg(PTTName, reason)
               : tr("PTT %1 could not be unkeyed: %2").arg(PTTName, reason);
@@ -290,8 +286,7 @@ QString Kestro::openPTTDevice() {
             PTTDescriptor = fd;
             PTTName = name;
             settings.SerialPort = fd;
-            const int error = SerialLines::key(fd, false);
-            return error != 0 ? pttNote(false, error) : QString();
+            return pttNote(false, SerialLines::key(fd, false));
         }
     }
     settings.PTTDevice = QStringLiteral("None");

@@ -229,8 +229,7 @@ void SpectrumDisplay::drawTrace(bool overload) {
         const int id = c->getID();
         // A marker on the trace's signal must not vanish in it.
         if (ColorList != nullptr && id >= 0 && id < int(ColorList->size()))
-            painter.setPen(ChannelColours::marker((*ColorList)[std::size_t(id)], Qt::white,
-                                                  {TraceColour, OverloadColour}));
+            painter.setPen(markerColour((*ColorList)[std::size_t(id)], std::size_t(id)));
         const int x = SpectrumScale::markerColumn(c->getRxFrequency(), W, min, max);
         painter.drawLine(x, 0, x, H);
         if (const int second = c->get2RxFrequency(); second != 0) {
@@ -249,6 +248,17 @@ void SpectrumDisplay::drawTrace(bool overload) {
     painter.drawPolyline(Trace);
     if (PhaseValues != nullptr)
         plotVector(&painter);
+}
+
+const QColor& SpectrumDisplay::markerColour(const QColor& channel, std::size_t id) {
+    if (Markers.size() <= id)
+        Markers.resize(id + 1);
+    auto& [source, marker] = Markers[id];
+    if (!marker.isValid() || source != channel) {
+        source = channel;
+        marker = ChannelColours::marker(channel, Qt::white, {TraceColour, OverloadColour});
+    }
+    return marker;
 }
 
 const QPixmap& SpectrumDisplay::background(QSize size) {

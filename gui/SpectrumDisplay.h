@@ -8,6 +8,7 @@
 #include <QPolygon>
 #include <QSplitter>
 #include <complex>
+#include <utility>
 #include <vector>
 
 class PixmapArea;
@@ -70,11 +71,14 @@ private:
     void drawWaterfall();
     // The white ground with ruler and grid, drawn again only when size, band or font change.
     const QPixmap& background(QSize size);
+    // The marker line of a channel colour, worked out again only when the colour changes.
+    const QColor& markerColour(const QColor& channel, std::size_t id);
 
     QPolygon Trace;      // kept between ticks so drawing allocates nothing
     QImage WaterfallRow; // the two new rows, written pixel by pixel
     QPixmap Background;
     QFont BackgroundFont;
+    std::vector<std::pair<QColor, QColor>> Markers; // per channel id: list colour, marker
     // The band the waterfall rows were drawn for.
     int WaterfallMin = 0;
     int WaterfallMax = 0;

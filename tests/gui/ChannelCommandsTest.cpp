@@ -187,8 +187,9 @@ TEST_F(ChannelCommands, DefaultColoursFollowThePaletteAndReadOnPaneTabAndTrace) 
             EXPECT_GE(ChannelColours::contrast(shown, ground), ChannelColours::TextContrast);
         EXPECT_TRUE(sameHue(shown, entry));
         EXPECT_LE(ChannelColours::luminance(shown), ChannelColours::luminance(entry));
-        if (ChannelColours::contrast(entry, paneGround) >= 5.0)
+        if (ChannelColours::contrast(entry, paneGround) >= 5.0) {
             EXPECT_EQ(shown, entry) << "a legible entry is used as it is";
+        }
         if (n > 0) {
             const QLineEdit* text = channels[std::size_t(n)]->pane()->findChild<QLineEdit*>();
             EXPECT_EQ(text->palette().color(QPalette::Text), shown);
