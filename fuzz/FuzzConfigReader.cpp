@@ -1,9 +1,10 @@
-// Any bytes as KestroConfig.xml in a scratch home, read into a window as at start-up, then
-// written and read again. Checked: the three macro lists stay parallel, every value the reader
-// bounds is within its bounds, a refused file is set aside whole, and what was read is written
-// so that it reads again.
+// Any bytes as KestroConfig.xml in a scratch home of their own, read into a window as at
+// start-up, then written and read again. Checked: the three macro lists stay parallel, every
+// value the reader bounds is within its bounds, a refused file is set aside whole, and what was
+// read is written so that it reads again.
 #include "ConfigFile.h"
 #include "Parameter.h"
+#include "ScratchHome.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -22,7 +22,6 @@
 namespace {
 
 QApplication* App = nullptr;
-QTemporaryDir* Home = nullptr;
 
 void check(bool ok) {
     if (!ok)
@@ -81,20 +80,12 @@ void checkBounds(const Result& r, const QWidget& window) {
     }
 }
 
-void removeAll() {
-    QDir dir(Home->path());
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        dir.remove(name);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     App = new QApplication(*argc, *argv);
-    Home = new QTemporaryDir();
-    qputenv("HOME", QFile::encodeName(Home->path()));
     // The refusal boxes are closed as soon as they open.
     auto* closer = new QTimer(App);
     QObject::connect(closer, &QTimer::timeout, [] {
@@ -106,8 +97,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    removeAll();
-    const QString path = QDir(Home->path()).filePath(QString::fromLatin1(ConfigFile::FileName));
+    const ScratchHome home;
+    check(home.isValid());
+    const QString path = QDir(home.path()).filePath(QString::fromLatin1(ConfigFile::FileName));
     {
         QFile file(path);
         check(file.open(QIODevice::WriteOnly));

@@ -3,14 +3,17 @@
 #include "Parameter.h"
 
 #include <QDir>
-#include <QFile>
-#include <unistd.h>
 
-QString writeDemoFile(const char* suffix, const uint8_t* data, size_t size) {
-    const QString path = QDir::tempPath() + QString("/kestro-fuzz-%1%2").arg(getpid()).arg(suffix);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
-    settings.DemoFile = path;
-    return path;
+FuzzFile::FuzzFile(const char* suffix, const uint8_t* data, size_t size)
+    : File(QDir::tempPath() + QStringLiteral("/kestro-fuzz-XXXXXX") + QLatin1String(suffix)) {
+    if (File.open()) {
+        File.write(reinterpret_cast<const char*>(data), qint64(size));
+        // The readers open the file by its name.
+        File.flush();
+    }
+    settings.DemoFile = File.fileName();
+}
+
+FuzzFile::~FuzzFile() {
+    settings.DemoFile.clear();
 }

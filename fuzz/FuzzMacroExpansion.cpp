@@ -5,13 +5,12 @@
 #include "CTxBuffer.h"
 #include "Macros.h"
 #include "Parameter.h"
+#include "ScratchHome.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -19,7 +18,6 @@
 namespace {
 
 QApplication* App = nullptr;
-QTemporaryDir* Work = nullptr;
 CTxBuffer* Buffer = nullptr;
 
 void check(bool ok) {
@@ -43,8 +41,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     App = new QApplication(*argc, *argv);
-    Work = new QTemporaryDir();
-    QDir::setCurrent(Work->path());
     Buffer = new CTxBuffer();
     // The warnings are closed as they open, and a full buffer is drained, as the modulator would.
     auto* pump = new QTimer(App);
@@ -64,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<QByteArray> p = parts(data + 1, size - 1);
     const uint8_t control = data[0];
     const QString text = QString::fromUtf8(p[0]);
+    // The file the macro names is written here, and goes with the folder.
+    const ScratchHome home;
     settings = Parameter();
     settings.Callsign = QString::fromUtf8(p[1]);
     settings.CurrentQso = std::make_shared<QsoInfo>();
@@ -103,8 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(store.Names.size() == store.Definitions.size() &&
           store.Names.size() == store.Accelerators.size());
     Buffer->clear();
-    if (!fileName.isEmpty() && !fileName.contains(QLatin1Char('/')))
-        QFile::remove(fileName);
     settings = Parameter();
     // Outside a running event loop what is deleted later is deleted only when asked.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    writeDemoFile(".out", data, size);
+    const FuzzFile file(".out", data, size);
     for (bool looping : {true, false}) {
         TextInput input(-1);
         input.setLooping(looping);

@@ -8,7 +8,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString path = writeDemoFile(".wav", data, size);
+    const FuzzFile file(".wav", data, size);
+    const QString path = file.path();
     std::vector<double> samples;
     int rate = 0;
     QString error;
