@@ -9,7 +9,6 @@
 #include "ModalCatcher.h"
 #include "ModeMenu.h"
 #include "MyTabBar.h"
-#include "Palette.h"
 #include "Parameter.h"
 #include "QSOData.h"
 #include "SpectrumDisplay.h"
@@ -175,8 +174,23 @@ TEST_F(ChannelCommands, DefaultColoursFollowThePaletteAndReadOnPaneTabAndTrace) 
     for (CRxChannel* c = settings.FirstRxChannel; c != nullptr; c = c->getNextChannel())
         channels.push_back(c);
     ASSERT_EQ(channels.size(), colours.size());
+    // Channel n takes palette entry 51 n modulo 256.
+    const QColor entries[Added + 1] = {
+        {0, 0, 0},       // 0
+        {0, 0, 204},     // 51
+        {0, 152, 255},   // 102
+        {100, 255, 156}, // 153
+        {255, 255, 48},  // 204
+        {255, 255, 255}, // 255
+        {0, 0, 200},     // 50
+        {0, 148, 255},   // 101
+        {96, 255, 160},  // 152
+        {255, 255, 44},  // 203
+        {255, 255, 248}, // 254
+        {0, 0, 196},     // 49
+    };
     for (int n = 0; n <= Added; ++n) {
-        const QColor entry = color[std::size_t(51 * n % 256)];
+        const QColor entry = entries[n];
         const QColor shown = colours[std::size_t(n)];
         SCOPED_TRACE(QStringLiteral("channel %1, palette %2, shown %3")
                          .arg(n)
@@ -196,9 +210,9 @@ TEST_F(ChannelCommands, DefaultColoursFollowThePaletteAndReadOnPaneTabAndTrace) 
         }
     }
     // Palette entries that read on white as they are, and those that did not.
-    EXPECT_EQ(colours[1], color[51]);
-    EXPECT_NE(colours[4], color[204]);
-    EXPECT_NE(colours[5], color[255]);
+    EXPECT_EQ(colours[1], QColor(0, 0, 204));
+    EXPECT_NE(colours[4], QColor(255, 255, 48));
+    EXPECT_NE(colours[5], QColor(255, 255, 255));
 
     // Each marker line stands out from the white trace area and from the trace colours.
     auto* spectrum = Window->findChild<SpectrumDisplay*>("SpectrumDisplay");
@@ -243,7 +257,7 @@ TEST_F(ChannelCommands, CancelledDialogsChangeNothing) {
         d->reject();
     });
     action("ColorSettings")->trigger();
-    EXPECT_EQ(Window->colorList()[0], color[0]);
+    EXPECT_EQ(Window->colorList()[0], QColor(0, 0, 0));
 }
 
 TEST_F(ChannelCommands, ModeChangeTakesTheRttyOptionsAndTheNextDialogShowsThem) {
@@ -310,7 +324,7 @@ TEST_F(ChannelCommands, ChosenColourGoesToListPaneAndTabLabelAsChosen) {
         const QImage tab = tabs()->grab(tabs()->tabRect(1)).toImage();
         EXPECT_GT(pixelsLike(tab, chosen), 5) << "the label is drawn in the chosen colour";
     }
-    EXPECT_EQ(Window->colorList()[0], color[0]);
+    EXPECT_EQ(Window->colorList()[0], QColor(0, 0, 0));
 }
 
 TEST_F(ChannelCommands, TabClickShowsTheNewChannelsModeOnlyWhileReceiving) {

@@ -431,7 +431,7 @@ TEST_F(ConfigFileTest, FilesBeyondTheLimitsAreRefusedAndSetAsideWhole) {
     const QByteArray deep = "<Parameters>" + QByteArray("<a>").repeated(100000) +
                             QByteArray("</a>").repeated(100000) + "</Parameters>";
     const QByteArray big = "<Parameters><Operating><Callsign>DL1X</Callsign></Operating>" +
-                           QByteArray(ConfigFile::MaxBytes, ' ') + "</Parameters>";
+                           QByteArray(4 * 1024 * 1024, ' ') + "</Parameters>";
     const QByteArray colours = "<Parameters><Colors>" +
                                QByteArray("<Color r=\"1\" g=\"2\" b=\"3\"/>").repeated(1000000) +
                                "</Colors></Parameters>";
@@ -539,12 +539,13 @@ TEST_F(ConfigFileTest, OverlongTextsAreCutToTheirBounds) {
                              "\"/></Operating><Macros><Macro><Name>" + a + "</Name><Definition>" +
                              a + "</Definition><Accelerator>" + a +
                              "</Accelerator></Macro></Macros></Parameters>"));
-    EXPECT_EQ(settings.Callsign, longText.left(ConfigFile::CallsignLength));
-    EXPECT_EQ(settings.PTTDevice.size(), ConfigFile::PathLength);
-    EXPECT_EQ(settings.QsoFile.size(), ConfigFile::PathLength);
-    EXPECT_EQ(settings.Font->family().size(), ConfigFile::FamilyLength);
+    // The lengths the README gives.
+    EXPECT_EQ(settings.Callsign, longText.left(32));
+    EXPECT_EQ(settings.PTTDevice.size(), 4096);
+    EXPECT_EQ(settings.QsoFile.size(), 4096);
+    EXPECT_EQ(settings.Font->family().size(), 256);
     ASSERT_EQ(Names.size(), 1);
-    EXPECT_EQ(Names[0].size(), ConfigFile::MacroNameLength);
-    EXPECT_EQ(Accelerators[0].size(), ConfigFile::MacroNameLength);
-    EXPECT_EQ(Definitions[0].size(), ConfigFile::DefinitionLength);
+    EXPECT_EQ(Names[0].size(), 256);
+    EXPECT_EQ(Accelerators[0].size(), 256);
+    EXPECT_EQ(Definitions[0].size(), 65536);
 }

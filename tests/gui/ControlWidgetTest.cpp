@@ -2,7 +2,6 @@
 #include "CSquelch.h"
 #include "CTrigger.h"
 #include "FrequencySelect.h"
-#include "Palette.h"
 #include "WidgetDriving.h"
 
 #include <QImage>
@@ -159,8 +158,8 @@ TEST(SquelchBox, LevelBarIsYellowOnlyAboveTheThreshold) {
         slider.setValue(100 - c.threshold);
         slider.setSquelchLevel(c.level);
         const QImage image = slider.grab().toImage();
-        EXPECT_EQ(pixelsOf(image, color[192]) > 0, c.yellow);
-        EXPECT_EQ(pixelsOf(image, color[127]) > 0, c.cyan);
+        EXPECT_EQ(pixelsOf(image, QColor(Qt::yellow)) > 0, c.yellow);
+        EXPECT_EQ(pixelsOf(image, QColor(Qt::cyan)) > 0, c.cyan);
     }
 }
 
@@ -169,15 +168,15 @@ TEST(SquelchBox, ColouredPartGrowsFromTheBottomWithTheLevel) {
     slider.resize(30, 200);
     slider.setValue(100); // threshold 0: every level is yellow
     slider.setSquelchLevel(25);
-    const int quarter = pixelsOf(slider.grab().toImage(), color[192]);
+    const int quarter = pixelsOf(slider.grab().toImage(), QColor(Qt::yellow));
     slider.setSquelchLevel(75);
     const QImage image = slider.grab().toImage();
-    const int threeQuarters = pixelsOf(image, color[192]);
+    const int threeQuarters = pixelsOf(image, QColor(Qt::yellow));
     EXPECT_GT(threeQuarters, 2 * quarter);
     int topmost = image.height();
     for (int y = 0; y < image.height() && topmost == image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == color[192])
+            if (image.pixelColor(x, y) == QColor(Qt::yellow))
                 topmost = y;
     EXPECT_NEAR(topmost, 5 + 190 * 25 / 100, 1);
 }

@@ -5,7 +5,6 @@
 #include "FrequencySelect.h"
 #include "Kestro.h"
 #include "ModalCatcher.h"
-#include "Palette.h"
 #include "Parameter.h"
 #include "SpectrumDisplay.h"
 #include "TempHome.h"
@@ -61,7 +60,7 @@ TEST_F(MainWindow, StartsWithCaptionMenusStatusBarAndOneChannelColour) {
     EXPECT_EQ(w.centralWidget()->objectName(), "Pelmora 0.8.0.4");
     EXPECT_EQ(w.centralWidget()->minimumSize(), QSize(640, 540));
     ASSERT_EQ(w.colorList().size(), 1u);
-    EXPECT_EQ(w.colorList()[0], color[0]);
+    EXPECT_EQ(w.colorList()[0], QColor(Qt::black));
 
     QStringList titles;
     for (QAction* a : w.menuBar()->actions())

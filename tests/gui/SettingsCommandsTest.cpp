@@ -119,10 +119,10 @@ TEST_F(SettingsCommands, StoredSettingsAreReadBeforeTheWindowIsBuilt) {
     ModalCatcher catcher;
     Kestro w;
     EXPECT_EQ(catcher.count(), 0);
-    // The stored minimum, grown for the font, but never wider than the screen.
-    EXPECT_EQ(w.centralWidget()->minimumWidth(),
-              qMin(int(700 * DialogParts::fontScale(QApplication::font())),
-                   QGuiApplication::primaryScreen()->availableGeometry().width()));
+    // The stored minimum, grown for the 12-pixel font past the 800-pixel wide offscreen
+    // screen, is held at the screen's width.
+    EXPECT_EQ(settings.MinimumWindowWidth, 700);
+    EXPECT_EQ(w.centralWidget()->minimumWidth(), 800);
     EXPECT_EQ(w.statusBar()->height(), 26);
     EXPECT_EQ(QApplication::font().pixelSize(), 12);
     ASSERT_EQ(w.colorList().size(), 1u);

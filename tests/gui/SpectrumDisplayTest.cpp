@@ -3,7 +3,6 @@
 #include "CRxDisplay.h"
 #include "ControlPanel.h"
 #include "LayoutCheck.h"
-#include "Palette.h"
 #include "Parameter.h"
 
 #include <QApplication>
@@ -117,9 +116,9 @@ TEST_F(Spectrum, ZeroSpectrumDrawsTheFlatTraceBlueAndBlackWaterfallRows) {
     for (int x : {0, 100, 350, 599})
         EXPECT_EQ(at(image, x, traceRow(0)), QColor(Qt::blue)) << "column " << x;
     const QImage fall = waterfallImage();
-    EXPECT_EQ(at(fall, 350, 0), color[0]);
-    EXPECT_EQ(at(fall, 350, 1), color[0]);
-    EXPECT_EQ(at(fall, 350, 2), color[0]) << "an empty waterfall is black";
+    EXPECT_EQ(at(fall, 350, 0), QColor(Qt::black));
+    EXPECT_EQ(at(fall, 350, 1), QColor(Qt::black));
+    EXPECT_EQ(at(fall, 350, 2), QColor(Qt::black)) << "an empty waterfall is black";
 }
 
 TEST_F(Spectrum, OverloadDrawsTheTraceRedUntilTheNextCleanSpectrum) {
@@ -136,16 +135,16 @@ TEST_F(Spectrum, PeakRisesInTheTraceAndMovesDownTheWaterfallTwoRowsPerSpectrum) 
     plot(peak);
     EXPECT_EQ(at(traceImage(), 350, traceRow(73)), QColor(Qt::blue));
     EXPECT_EQ(at(traceImage(), 350, traceRow(0)), QColor(Qt::white));
-    const QColor hot = color[219]; // 3 * 73
+    const QColor hot(255, 255, 108); // palette entry 219, three times the level 73
     for (int shift = 0; shift < 3; ++shift) {
         SCOPED_TRACE(shift);
         const QImage fall = waterfallImage();
         EXPECT_EQ(at(fall, 350, 2 * shift), hot);
         EXPECT_EQ(at(fall, 350, 2 * shift + 1), hot);
-        EXPECT_EQ(at(fall, 100, 2 * shift), color[0]);
+        EXPECT_EQ(at(fall, 100, 2 * shift), QColor(Qt::black));
         if (shift > 0) {
-            EXPECT_EQ(at(fall, 350, 2 * shift - 1), color[0]);
-            EXPECT_EQ(at(fall, 350, 2 * shift + 2), color[0]);
+            EXPECT_EQ(at(fall, 350, 2 * shift - 1), QColor(Qt::black));
+            EXPECT_EQ(at(fall, 350, 2 * shift + 2), QColor(Qt::black));
         }
         plot(Zero);
     }
@@ -226,8 +225,8 @@ TEST_F(Spectrum, TraceWiderThanAThousandColumnsIsDrawnToItsRightEdge) {
     const QImage image = traceImage();
     EXPECT_EQ(at(image, 1840, traceRow(73)), QColor(Qt::blue));
     EXPECT_EQ(at(image, 1919, traceRow(0)), QColor(Qt::blue));
-    EXPECT_EQ(at(waterfallImage(), 1840, 0), color[219]);
-    EXPECT_EQ(at(waterfallImage(), 1900, 0), color[0]);
+    EXPECT_EQ(at(waterfallImage(), 1840, 0), QColor(255, 255, 108));
+    EXPECT_EQ(at(waterfallImage(), 1900, 0), QColor(Qt::black));
 }
 
 namespace {
@@ -248,7 +247,7 @@ TEST_F(Spectrum, AfterAResizeEveryWaterfallRowShowsItsSignalAtItsFrequencyAndNot
     std::vector<double> peak = peakAt1500();
     for (int i = 0; i < 20; ++i)
         plot(peak);
-    const QColor hot = color[219];
+    const QColor hot(255, 255, 108); // palette entry 219
     ASSERT_EQ(at(waterfallImage(), 350, 30), hot);
 
     struct Case {
@@ -275,11 +274,12 @@ TEST_F(Spectrum, AfterAResizeEveryWaterfallRowShowsItsSignalAtItsFrequencyAndNot
         for (int y = 0; y < 40; ++y) {
             EXPECT_EQ(at(fall, column, y), hot) << "column " << column << " of " << W << ", " << y;
             for (int x : {W / 8, W / 2 + W / 8, W - 1})
-                EXPECT_EQ(at(fall, x, y), color[0]) << "column " << x << " of " << W << ", " << y;
+                EXPECT_EQ(at(fall, x, y), QColor(Qt::black))
+                    << "column " << x << " of " << W << ", " << y;
         }
-        EXPECT_EQ(at(fall, column, 40), color[0]);
+        EXPECT_EQ(at(fall, column, 40), QColor(Qt::black));
         // Nothing was drawn below the old rows: black, not white.
-        EXPECT_EQ(at(fall, column, fall.height() - 1), color[0]);
+        EXPECT_EQ(at(fall, column, fall.height() - 1), QColor(Qt::black));
         // The trace was drawn again for the area's new height: its middle grid line is where
         // that height puts it.
         const int H = traceHeight();
@@ -297,5 +297,5 @@ TEST_F(Spectrum, ANewBandStartsTheWaterfallAfreshInBlack) {
     const QImage fall = waterfallImage();
     for (int x = 0; x < fall.width(); ++x)
         for (int y : {0, 1, 2, 10, fall.height() - 1})
-            ASSERT_EQ(at(fall, x, y), color[0]) << x << ", " << y;
+            ASSERT_EQ(at(fall, x, y), QColor(Qt::black)) << x << ", " << y;
 }
