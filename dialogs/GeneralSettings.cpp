@@ -272,19 +272,30 @@ void GeneralSettings::init() {
     }
 
     fillDeviceList(InputDeviceList, LocalSettings.NumberOfInputDevices,
-                   LocalSettings.InputDeviceIds.get(), LocalSettings.InputDevice);
+                   LocalSettings.InputDeviceIds.get(), LocalSettings.InputDevice,
+                   tr("no input device found"));
     fillDeviceList(OutputDeviceList, LocalSettings.NumberOfOutputDevices,
-                   LocalSettings.OutputDeviceIds.get(), LocalSettings.OutputDevice);
+                   LocalSettings.OutputDeviceIds.get(), LocalSettings.OutputDevice,
+                   tr("no output device found"));
     Output->setValue(LocalSettings.OutputVolume);
     Input->setValue(LocalSettings.InputVolume);
     QsoFile->setText(LocalSettings.QsoFile);
     selectDemomode();
 }
 
-void GeneralSettings::fillDeviceList(QListWidget* list, int count, const int* ids, int selected) {
+void GeneralSettings::fillDeviceList(QListWidget* list, int count, const int* ids, int selected,
+                                     const QString& none) {
     list->setFixedHeight(60);
-    if (count <= 0 || ids == nullptr)
+    if (count <= 0 || ids == nullptr) {
+        // Says why the list is empty; it stands for no device and can be neither selected
+        // nor made current, so no row number ever reaches the settings.
+        auto* note = new QListWidgetItem(none, list);
+        note->setFlags(Qt::NoItemFlags);
+        // In the list's own text colour: a disabled row's grey is hard to read on the list.
+        note->setForeground(list->palette().color(QPalette::Active, QPalette::Text));
+        list->setWordWrap(true);
         return;
+    }
     // Row i stands for entry i of the id array.
     for (int i = 0; i < count; ++i)
         list->addItem(devices().deviceName(ids[i]));

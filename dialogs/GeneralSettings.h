@@ -93,7 +93,9 @@ private slots:
 private:
     void buildDeviceSection(QFrame* section, int top, QLabel*& header, QListWidget*& list,
                             QLabel*& levelLabel, QSpinBox*& level, const char* names[4]);
-    void fillDeviceList(QListWidget* list, int count, const int* ids, int selected);
+    // Without devices the list holds the line `none` only.
+    void fillDeviceList(QListWidget* list, int count, const int* ids, int selected,
+                        const QString& none);
 
     Parameter LocalSettings;
 };

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 #include <vector>
@@ -335,5 +336,58 @@ TEST_F(GeneralSettingsTest, TabbingThroughTheDeviceListsKeepsTheStoredDevices) {
             EXPECT_EQ(chosen.PTTDevice, c.pttAfter);
         else
             EXPECT_EQ(c.list == In ? chosen.InputDevice : chosen.OutputDevice, c.deviceAfter);
+    }
+}
+
+TEST_F(GeneralSettingsTest, AListWithoutDevicesSaysSoAndOffersNothingToChoose) {
+    const FakeDeviceList outputOnly({{"Speakers", 0, 2}});
+    const struct {
+        const char* what;
+        const FakeDeviceList* library; // nullptr: the audio library did not start
+        QStringList inputs;
+        QStringList outputs;
+    } cases[] = {
+        {"no audio library", nullptr, {"no input device found"}, {"no output device found"}},
+        {"an output device only", &outputOnly, {"no input device found"}, {"Speakers"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings = Parameter();
+        if (c.library != nullptr) {
+            settings.SoundAvailable = 1;
+            settings.setupDevices(*c.library);
+            GeneralSettings::setDeviceList(c.library);
+        }
+        settings.DemoMode = false;
+        volumeCalls.clear();
+        const DesignFont design; // the narrowest the lists get
+        GeneralSettings dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::processEvents(); // the lists lay out their rows
+        EXPECT_EQ(rows(dialog.InputDeviceList), c.inputs);
+        EXPECT_EQ(rows(dialog.OutputDeviceList), c.outputs);
+        EXPECT_TRUE(dialog.InputDeviceList->isVisible());
+        EXPECT_EQ(dialog.InputDeviceList->horizontalScrollBar()->maximum(), 0)
+            << "the line is read whole, without scrolling";
+
+        // A click on the line and every key on it choose nothing.
+        clickRow(dialog.InputDeviceList, 0);
+        dialog.InputDeviceList->setFocus();
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_Space})
+            QTest::keyClick(dialog.InputDeviceList, key);
+        EXPECT_TRUE(dialog.InputDeviceList->selectedItems().isEmpty());
+        EXPECT_EQ(dialog.InputDeviceList->currentRow(), -1);
+        dialog.Input->setValue(30);
+        dialog.Output->setValue(20);
+        EXPECT_TRUE(volumeCalls.empty());
+
+        QTest::mouseClick(dialog.buttonOk, Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        const Parameter p = dialog.getSettings();
+        EXPECT_EQ(p.InputDevice, -1);
+        EXPECT_EQ(p.OutputDevice, -1);
+        EXPECT_EQ(p.InputVolume, 30);
+        EXPECT_EQ(p.OutputVolume, 20);
     }
 }
