@@ -5,6 +5,7 @@
 #include "CRxDisplay.h"
 #include "CRxWindow.h"
 #include "CTxWindow.h"
+#include "FakeDeviceList.h"
 #include "GeneralSettings.h"
 #include "Kestro.h"
 #include "ModalCatcher.h"
@@ -17,8 +18,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -137,5 +140,81 @@ TEST_F(FirstRun, EveryStepOfTheReadmeDoesWhatItSays) {
     EXPECT_EQ(openDemoFile(w, Home.file("Demo.out"), &filters), Tree + "/data");
     EXPECT_EQ(QFileInfo(settings.DemoFile).canonicalFilePath(),
               QFileInfo(Home.file("Demo.out")).canonicalFilePath());
+
+    // Step 4 on a machine without a sound device, whatever this one has.
+    const FakeDeviceList noDevices({});
+    settings.setupDevices(noDevices);
+    QStringList inputs;
+    QStringList outputs;
+    whenShown<GeneralSettings>([&](GeneralSettings* d) {
+        clickRadio(d->Demomode);
+        inputs = rows(d->InputDeviceList);
+        outputs = rows(d->OutputDeviceList);
+        clickRow(d->AvailableDevices, 0);
+        d->buttonOk->click();
+    });
+    trigger(w, "General_Settings");
+    EXPECT_FALSE(settings.DemoMode);
+    EXPECT_EQ(settings.PTTDevice, "None");
+    EXPECT_EQ(inputs, QStringList{"no input device found"});
+    EXPECT_EQ(outputs, QStringList{"no output device found"});
+    // Reception goes on from the demo file.
+    EXPECT_EQ(button->text(), "TX");
+    trigger(w, "Clear_Rx_Window");
+    EXPECT_TRUE(receiveUntil(w, "text demo at 1000 Hz"))
+        << qPrintable(pane(settings.ActiveChannel));
+    // "TX" starts a transmission, which needs the sound card: a box says it has none.
+    {
+        ModalCatcher box;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(box.count(), 1);
+        EXPECT_EQ(box.caption(), "Pelmora ");
+        EXPECT_EQ(box.text(), "No Outputdevice available or Outputdevice not selected");
+    }
+    EXPECT_EQ(settings.RxTxStatus, STATUS_IDLE);
+    EXPECT_EQ(button->text(), "RX");
+    EXPECT_FALSE(w.findChild<CRxDisplay*>(QStringLiteral("RxDisplay"))->isReceiving());
+    // "RX" now opens the sound card for reception.
+    {
+        ModalCatcher box;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(box.count(), 1);
+        EXPECT_EQ(box.caption(), "Kestro");
+        EXPECT_EQ(box.text(), "No Inputdevice available or Inputdevice not selected");
+    }
+    EXPECT_EQ(button->text(), "RX");
+    EXPECT_EQ(w.statusBar()->findChildren<QLabel*>()[0]->text(),
+              "Ready - No Inputdevice available or Inputdevice not selected");
     w.findChild<CRxDisplay*>(QStringLiteral("RxDisplay"))->stop_process_loop();
+}
+
+TEST_F(FirstRun, DemoModeSavedOffTheNextStartReceivesFromTheSoundCard) {
+    QDir::setCurrent(Tree);
+    {
+        auto firstStart = std::make_unique<ModalCatcher>();
+        Kestro w;
+        w.show();
+        firstStart.reset();
+        whenShown<GeneralSettings>([](GeneralSettings* d) {
+            clickRadio(d->Demomode);
+            d->buttonOk->click();
+        });
+        trigger(w, "General_Settings");
+        trigger(w, "SaveSettings");
+        trigger(w, "fileExitAction");
+    }
+    settings = Parameter();
+    ModalCatcher box;
+    Kestro again;
+    again.show();
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_FALSE(settings.DemoMode);
+    auto* button = again.findChild<CLedButton*>(QStringLiteral("RXTX"));
+    EXPECT_EQ(button->text(), "RX");
+    QTest::mouseClick(button, Qt::LeftButton);
+    // No device was chosen: the sound card says so, where the demo source would have read.
+    EXPECT_EQ(box.count(), 1);
+    EXPECT_EQ(box.caption(), "Kestro");
+    EXPECT_EQ(box.text(), "No Inputdevice available or Inputdevice not selected");
+    EXPECT_EQ(button->text(), "RX");
 }
