@@ -97,6 +97,8 @@ private:
     void showMessage(const QString& note);
     // Opens the PTT device; what the operator should know about it, or nothing.
     QString openPTTDevice();
+    // Opens the chosen PTT device again when it could not be opened or its line went away.
+    QString retryPTTDevice();
     // What the operator should know of a keying's outcome (an errno); nothing when it worked.
     QString pttNote(bool on, int error) const;
     // The RX/TX button goes idle and the label says why.
