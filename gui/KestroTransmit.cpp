@@ -159,11 +159,19 @@ void Kestro::showState(const QStringList& notes) {
     } else {
         text = tr("Ready");
     }
+    QStringList shown;
     for (const QString& note : notes)
         if (!note.isEmpty())
-            text += QStringLiteral(" - ") + note.simplified();
+            shown << note.simplified();
+    for (const QString& note : shown)
+        text += QStringLiteral(" - ") + note;
+    ShownNotes = shown;
     if (MessageLabel != nullptr)
         MessageLabel->setText(text);
+}
+
+void Kestro::followActiveMode() {
+    showState(ShownNotes);
 }
 
 QString Kestro::pttNote(bool on, int error) const {
