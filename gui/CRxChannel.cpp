@@ -90,6 +90,7 @@ void CRxChannel::setMode(Mode mode) {
     Demodulator->setThreshold(threshold);
     Demodulator->setSquelch(squelch);
     connect(Demodulator.get(), &CDemodulator::newSymbol, RxWindow, &CRxWindow::updateRx);
+    emit modeChanged();
 }
 
 void CRxChannel::setGeometry(int x, int y, int w, int h) {

@@ -73,6 +73,8 @@ public slots:
 
 signals:
     void Triggered(int id);
+    // The channel receives another mode (a new demodulator).
+    void modeChanged();
 
 private slots:
     void triggered();

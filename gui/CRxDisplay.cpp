@@ -45,6 +45,7 @@ CRxDisplay::CRxDisplay(QWidget* parent, const char* name) : QFrame(parent) {
     connect(TriggerBox->Activate, &QRadioButton::clicked, this, &CRxDisplay::trigger);
     connect(TriggerBox->TriggerText, &QLineEdit::returnPressed, this, &CRxDisplay::trigger);
     connect(FirstChannel, &CRxChannel::Triggered, Tabs, &QTabBar::setCurrentIndex);
+    watchChannel(FirstChannel);
     trigger();
 
     Chain.Init();
@@ -190,6 +191,7 @@ void CRxDisplay::addRxWindow(int frequency, Mode mode, QString heading) {
     const int clamped = FrequencySelect::wholeHertz(frequency);
     auto* channel = new CRxChannel(id, this, mode, unsigned(clamped));
     connect(channel, &CRxChannel::Triggered, this, &CRxDisplay::changeActiveRxWindow);
+    watchChannel(channel);
     FirstChannel->insertChannel(channel);
     // Making the channel active loads the trigger box from its fresh pane; the operator's
     // text and switch are what the new channel is to be armed with.
@@ -200,6 +202,13 @@ void CRxDisplay::addRxWindow(int frequency, Mode mode, QString heading) {
     TriggerBox->TriggerText->setText(text);
     TriggerBox->Activate->setChecked(armed);
     trigger();
+}
+
+void CRxDisplay::watchChannel(CRxChannel* channel) {
+    connect(channel, &CRxChannel::modeChanged, this, [this, channel] {
+        if (channel == settings.ActiveChannel)
+            emit activeModeChanged();
+    });
 }
 
 void CRxDisplay::setRxFrequency(double frequency) {

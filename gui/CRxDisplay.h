@@ -53,6 +53,8 @@ public slots:
 signals:
     void startPlotting(double* spectrum, bool overload);
     void newActiveChannel();
+    // The active channel receives another mode.
+    void activeModeChanged();
     void new_IMD(float imd);
     // The source went away during reception; the loop has been stopped.
     void receptionStopped(const QString& message);
@@ -70,6 +72,7 @@ protected:
     // Puts the selector on the channel's frequency and keeps the channel inside its range.
     void showFrequency(CRxChannel* channel);
     void loseSource();
+    void watchChannel(CRxChannel* channel);
 
     CTrigger* TriggerBox;
     CSquelch* SquelchBox;

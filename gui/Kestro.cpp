@@ -235,6 +235,7 @@ void Kestro::makeConnections() {
     connect(RxDisplay, &CRxDisplay::new_IMD, this, &Kestro::setIMD);
     connect(Control->MacroBox, &MacroWindow::callMacro, this, &Kestro::executeMacro);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
+    connect(RxDisplay, &CRxDisplay::activeModeChanged, this, &Kestro::followActiveMode);
     connect(RxDisplay, &CRxDisplay::receptionStopped, this, &Kestro::receptionStopped);
     connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);
 }

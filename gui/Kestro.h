@@ -94,9 +94,13 @@ private:
     void stopReception();
     // The message label: the state the window is in, followed by what went wrong on the way.
     void showState(const QStringList& notes = QStringList());
+    // The label names the active channel's mode as it is now, with the notes it shows.
+    void followActiveMode();
     void showMessage(const QString& note);
     // Opens the PTT device; what the operator should know about it, or nothing.
     QString openPTTDevice();
+    // Opens the chosen PTT device again when it could not be opened or its line went away.
+    QString retryPTTDevice();
     // What the operator should know of a keying's outcome (an errno); nothing when it worked.
     QString pttNote(bool on, int error) const;
     // The RX/TX button goes idle and the label says why.
@@ -151,6 +155,7 @@ private:
     QString PTTName;             // its path
     int TransmitMode = 0;        // of the running transmission
     QStringList CarriedNotes;    // for the label after the switch back to receive
+    QStringList ShownNotes;      // on the label now
     bool PTTPending = false;     // the device changed during a transmission
     QString PendingMessage;      // for the message label, before it exists
     bool KeepConfigFile = false; // refused at start and still in place: never written over

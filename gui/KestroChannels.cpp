@@ -89,5 +89,5 @@ void Kestro::setChannelParams() {
         Control->QsoForm->setChannelMode(active->getModulationType());
     }
     connect(Clear_Rx_Window, &QAction::triggered, active, &CRxChannel::clearRxWindow);
-    showState();
+    followActiveMode();
 }

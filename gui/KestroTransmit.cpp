@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,6 +59,8 @@ void Kestro::startTx() {
         mode, txFreq->getFrequency(), TxBuffer.get(),
         static_cast<const ExtraParameter*>(active->getParameter(PARAM_EXTRA)));
     TransmitMode = mode;
+    // An adapter plugged in since the last try is keyed without a visit to the settings.
+    const QString pttOpen = retryPTTDevice();
     delete Sound;
     Sound = createSink();
     QString message;
@@ -81,7 +84,7 @@ void Kestro::startTx() {
     TxTimer->start(TxTick);
     button->setStatus(STATUS_TRANSMITTING);
     Sound->PTT(true);
-    showState({pttNote(true, Sound->pttFailure())});
+    showState({pttOpen, pttNote(true, Sound->pttFailure())});
     TxDisplay->TxWindow->setFocus();
     Control->Spectrum->hide();
     settings.RxTxStatus = button->getstatus();
@@ -156,11 +159,19 @@ void Kestro::showState(const QStringList& notes) {
     } else {
         text = tr("Ready");
     }
+    QStringList shown;
     for (const QString& note : notes)
         if (!note.isEmpty())
-            text += QStringLiteral(" - ") + note.simplified();
+            shown << note.simplified();
+    for (const QString& note : shown)
+        text += QStringLiteral(" - ") + note;
+    ShownNotes = shown;
     if (MessageLabel != nullptr)
         MessageLabel->setText(text);
+}
+
+void Kestro::followActiveMode() {
+    showState(ShownNotes);
 }
 
 QString Kestro::pttNote(bool on, int error) const {
@@ -289,8 +300,22 @@ QString Kestro::openPTTDevice() {
             return pttNote(false, SerialLines::key(fd, false));
         }
     }
-    settings.PTTDevice = QStringLiteral("None");
+    // The chosen device stays chosen, whatever became of this try; only the default's
+    // spelling of "no device" is made the one the settings dialog offers.
+    if (name.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
+        settings.PTTDevice = QStringLiteral("None");
     return note;
+}
+
+QString Kestro::retryPTTDevice() {
+    if (settings.PTTDevice == QLatin1String("None"))
+        return QString();
+    // A line that went away (adapter pulled out) may be back under its name; one that has no
+    // modem lines will not get them by reopening.
+    const int failure = Sound != nullptr ? Sound->pttFailure() : 0;
+    if (PTTDescriptor >= 0 && (failure == 0 || failure == ENOTTY))
+        return QString();
+    return openPTTDevice();
 }
 
 Input* Kestro::createSink() {

@@ -407,15 +407,17 @@ TEST_F(Transmit, PttDeviceMustBeASerialLineAndNeverHangsOrIsWritten) {
         QString device;
         bool opens;
         const char* message;
+        QString kept; // the device the settings hold afterwards
     };
+    // A device that cannot be used stays the chosen one, to be tried again.
     const Case cases[] = {
-        {"None", false, "Ready"},
-        {"none", false, "Ready"},
-        {pty.path, true, "Ready"},
-        {"/nonexistent/ttyUSB9", false, "cannot be opened"},
-        {plain, false, "is no serial line"},
-        {fifo, false, "cannot be opened"},
-        {readFifo, false, "is no serial line"},
+        {"None", false, "Ready", "None"},
+        {"none", false, "Ready", "None"},
+        {pty.path, true, "Ready", pty.path},
+        {"/nonexistent/ttyUSB9", false, "cannot be opened", "/nonexistent/ttyUSB9"},
+        {plain, false, "is no serial line", plain},
+        {fifo, false, "cannot be opened", fifo},
+        {readFifo, false, "is no serial line", readFifo},
     };
     { Window warmUp; } // the audio library keeps what it opens once
     const int descriptorsBefore = openDescriptors();
@@ -425,9 +427,9 @@ TEST_F(Transmit, PttDeviceMustBeASerialLineAndNeverHangsOrIsWritten) {
         settings.PTTDevice = c.device;
         auto w = std::make_unique<Window>();
         EXPECT_TRUE(w->message().contains(c.message)) << w->message().toStdString();
+        EXPECT_EQ(settings.PTTDevice.toStdString(), c.kept.toStdString());
         if (c.opens) {
             EXPECT_GE(settings.SerialPort, 0);
-            EXPECT_EQ(settings.PTTDevice, c.device);
             EXPECT_EQ(SeenLines::requests(),
                       (std::vector<LineRequest>{{settings.SerialPort, TIOCMBIC, BothLines}}));
             // Applying again reopens without keeping the old descriptor.
@@ -437,7 +439,6 @@ TEST_F(Transmit, PttDeviceMustBeASerialLineAndNeverHangsOrIsWritten) {
             EXPECT_EQ(openDescriptors(), open);
         } else {
             EXPECT_EQ(settings.SerialPort, -1);
-            EXPECT_EQ(settings.PTTDevice, "None");
             EXPECT_TRUE(SeenLines::requests().empty());
         }
         w.reset();
