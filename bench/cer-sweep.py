@@ -2,18 +2,17 @@
 """Character error rate of kestro-decode over an SNR sweep, averaged over noise seeds.
 
   bench/cer-sweep.py --decoder BUILD/bin/kestro-decode --wav IN.wav --sent SENT.txt \
-      --snr=0:-16:-2 --seeds 8 --jobs 4 [--cache DIR] -- --mode BPSK --freq 1000 --afc 1
+      --snr=0:-16:-2 --seeds 8 --jobs 4 [--cache DIR] [--tools DIR] \
+      -- --mode BPSK --freq 1000 --afc 1
 
-The noisy files come from addnoise.py (white noise, SNR in 2500 Hz) with seeds 1..N and are
-kept in the cache directory, so runs that differ only in decoder settings hear the same
-noise. Prints one line per SNR: the SNR, the mean CER over the seeds and each seed's CER.
+The noisy files come from kestro-addnoise (white noise, SNR in 2500 Hz, the tests' noise for
+the same seed) with seeds 1..N and are kept in the cache directory, so runs that differ only
+in decoder settings hear the same noise; kestro-cer scores each decode against the sent text.
+Both are looked for in --tools, by default the decoder's directory. Prints one line per SNR:
+the SNR, the mean CER over the seeds and each seed's CER.
 --snr takes START:STOP:STEP or a comma list; write it with "=" when it starts with a minus.
 """
 import argparse, concurrent.futures, os, subprocess, sys, tempfile
-
-TOOLS = os.environ.get("KESTRO_SHARED_TOOLS", "/work/shared/tools")
-# The measuring scripts need numpy, which the system's interpreter has (python3-numpy).
-PYTHON = os.environ.get("KESTRO_PYTHON", "/usr/bin/python3")
 
 
 def snr_list(text):
@@ -27,26 +26,37 @@ def snr_list(text):
     return out
 
 
-def noisy(cache, wav, snr, seed):
-    path = os.path.join(cache, "%s_%+.1f_%d.wav" % (os.path.basename(wav)[:-4], snr, seed))
+def run(command):
+    """The command's standard output; a failure ends the sweep with the tool's own message."""
+    try:
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    except OSError as e:
+        sys.exit("cer-sweep.py: cannot run %s: %s" % (command[0], e.strerror))
+    if done.returncode != 0:
+        err = done.stderr.decode(errors="replace")
+        sys.exit("cer-sweep.py: %s failed: %s" % (os.path.basename(command[0]), err.strip()))
+    return done.stdout
+
+
+def noisy(args, snr, seed):
+    name = os.path.basename(args.wav)[:-4]
+    path = os.path.join(args.cache, "%s_%+.1f_%d.wav" % (name, snr, seed))
     if not os.path.exists(path):
         tmp = path + ".part.wav"
-        subprocess.run([PYTHON, os.path.join(TOOLS, "addnoise.py"), wav, tmp, str(snr),
-                        "--seed", str(seed)], check=True, stderr=subprocess.DEVNULL)
+        run([os.path.join(args.tools, "kestro-addnoise"), args.wav, tmp, str(snr), "--seed",
+             str(seed)])
         os.replace(tmp, path)
     return path
 
 
 def one(args, decoder_args, snr, seed):
-    path = noisy(args.cache, args.wav, snr, seed)
-    decoded = subprocess.run([args.decoder] + decoder_args + [path], check=True,
-                             stdout=subprocess.PIPE).stdout
+    path = noisy(args, snr, seed)
+    decoded = run([args.decoder] + decoder_args + [path])
     with tempfile.NamedTemporaryFile(suffix=".txt") as out:
         out.write(decoded)
         out.flush()
-        result = subprocess.run([PYTHON, os.path.join(TOOLS, "cer.py"), args.sent,
-                                 out.name], check=True, stdout=subprocess.PIPE, text=True)
-    return float(result.stdout.split()[0])
+        result = run([os.path.join(args.tools, "kestro-cer"), args.sent, out.name])
+    return float(result.split()[0])
 
 
 def main():
@@ -60,8 +70,15 @@ def main():
     ap.add_argument("--snr", default="0:-16:-2")
     ap.add_argument("--seeds", type=int, default=8)
     ap.add_argument("--jobs", type=int, default=4)
-    ap.add_argument("--cache", default=os.path.join(tempfile.gettempdir(), "kestro-cer-sweep"))
+    ap.add_argument("--cache", default=os.path.join(tempfile.gettempdir(), "kestro-sweep-noise"))
+    ap.add_argument("--tools")
     args = ap.parse_args(sys.argv[1:split])
+    if args.tools is None:
+        args.tools = os.path.dirname(os.path.abspath(args.decoder))
+    for tool in ("kestro-addnoise", "kestro-cer"):
+        if not os.access(os.path.join(args.tools, tool), os.X_OK):
+            sys.exit("cer-sweep.py: no %s in %s (build the project, or give --tools)"
+                     % (tool, args.tools))
     decoder_args = sys.argv[split + 1:]
     os.makedirs(args.cache, exist_ok=True)
     snrs = snr_list(args.snr)

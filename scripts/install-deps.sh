@@ -4,7 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 packages=(cmake g++ make pkg-config qt6-base-dev libfftw3-dev portaudio19-dev libasound2-dev
           libgtest-dev libbenchmark-dev clang-format minimodem sox pulseaudio pulseaudio-utils
-          libasound2-plugins alsa-utils locales python3 python3-numpy)
+          libasound2-plugins alsa-utils locales python3)
 # Node reads the contact log back with an independent ADIF parser. A node that came with its
 # own npm is kept; otherwise Debian's two packages.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

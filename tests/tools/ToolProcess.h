@@ -14,4 +14,8 @@ struct ToolRun {
 // Runs the tool from the build's bin directory; exit code -1 when it crashed or hung.
 ToolRun runTool(const char* tool, const QStringList& args);
 
+// Fails the test unless the run was refused (status 1) with one line "tool: ..." that holds
+// `says`, and printed nothing on standard output.
+void expectRefusal(const ToolRun& run, const char* tool, const char* says);
+
 #endif
