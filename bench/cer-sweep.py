@@ -12,7 +12,7 @@ Both are looked for in --tools, by default the decoder's directory. Prints one l
 the SNR, the mean CER over the seeds and each seed's CER.
 --snr takes START:STOP:STEP or a comma list; write it with "=" when it starts with a minus.
 """
-import argparse, concurrent.futures, os, subprocess, sys, tempfile
+import argparse, concurrent.futures, os, subprocess, sys, tempfile, zlib
 
 
 def snr_list(text):
@@ -39,8 +39,7 @@ def run(command):
 
 
 def noisy(args, snr, seed):
-    name = os.path.basename(args.wav)[:-4]
-    path = os.path.join(args.cache, "%s_%+.1f_%d.wav" % (name, snr, seed))
+    path = os.path.join(args.cache, "%s_%+.1f_%d.wav" % (args.stem, snr, seed))
     if not os.path.exists(path):
         tmp = path + ".part.wav"
         run([os.path.join(args.tools, "kestro-addnoise"), args.wav, tmp, str(snr), "--seed",
@@ -79,6 +78,14 @@ def main():
         if not os.access(os.path.join(args.tools, tool), os.X_OK):
             sys.exit("cer-sweep.py: no %s in %s (build the project, or give --tools)"
                      % (tool, args.tools))
+    # The cached noise is named after the input's content as well as its name, so two
+    # recordings of one name never share noise files.
+    try:
+        with open(args.wav, "rb") as f:
+            digest = zlib.crc32(f.read())
+    except OSError as e:
+        sys.exit("cer-sweep.py: cannot read %s: %s" % (args.wav, e.strerror))
+    args.stem = "%s-%08x" % (os.path.splitext(os.path.basename(args.wav))[0], digest)
     decoder_args = sys.argv[split + 1:]
     os.makedirs(args.cache, exist_ok=True)
     snrs = snr_list(args.snr)

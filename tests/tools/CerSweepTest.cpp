@@ -32,6 +32,26 @@ TEST(CerSweep, RunsFromTheBuildOnItsOwnTools) {
     EXPECT_EQ(lines[0], "  10.0 0.0000  0.000");
     ASSERT_TRUE(lines[1].startsWith(" -30.0 ")) << lines[1].constData();
     EXPECT_GT(lines[1].split(' ').value(2).toDouble(), 0.5) << lines[1].constData();
-    EXPECT_EQ(QDir(home.file("cache")).entryList({"tx_*.wav"}),
-              (QStringList{"tx_+10.0_1.wav", "tx_-30.0_1.wav"}));
+    const QStringList cached = QDir(home.file("cache")).entryList({"tx-*.wav"});
+    ASSERT_EQ(cached.size(), 2) << qPrintable(cached.join(' '));
+    EXPECT_TRUE(cached[0].endsWith("_+10.0_1.wav")) << qPrintable(cached[0]);
+    EXPECT_TRUE(cached[1].endsWith("_-30.0_1.wav")) << qPrintable(cached[1]);
+    EXPECT_EQ(cached[0].section('_', 0, 0), cached[1].section('_', 0, 0));
+
+    // Another recording of the same name shares the cache but never its noise files.
+    ASSERT_TRUE(QDir(home.path()).mkpath("other"));
+    const QByteArray other = "qrz de kestro";
+    home.write("other/sent.txt", other);
+    ASSERT_EQ(runTool("kestro-encode", {"--mode", "BPSK", "--freq", "1000", "--text", other,
+                                        home.file("other/tx.wav")})
+                  .exitCode,
+              0);
+    const ProcessResult second = runProgram(
+        python, {QString(KESTRO_SOURCE_DIR) + "/bench/cer-sweep.py", "--decoder",
+                 QString(KESTRO_BIN_DIR) + "/kestro-decode", "--wav", home.file("other/tx.wav"),
+                 "--sent", home.file("other/sent.txt"), "--snr=10", "--seeds", "1", "--jobs", "1",
+                 "--cache", home.file("cache"), "--", "--mode", "BPSK", "--freq", "1000"});
+    ASSERT_TRUE(second.ok) << qPrintable(second.error);
+    EXPECT_EQ(second.out, "  10.0 0.0000  0.000\n");
+    EXPECT_EQ(QDir(home.file("cache")).entryList({"tx-*.wav"}).size(), 3);
 }
