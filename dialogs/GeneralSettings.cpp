@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -282,7 +283,7 @@ void GeneralSettings::init() {
 }
 
 void GeneralSettings::fillDeviceList(QListWidget* list, int count, const int* ids, int selected) {
-    list->setFixedHeight(60);
+    list->setFixedHeight(int(std::lround(60 * DialogParts::fontScale(this))));
     if (count <= 0 || ids == nullptr)
         return;
     // Row i stands for entry i of the id array.
