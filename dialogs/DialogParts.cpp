@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,10 +94,19 @@ bool isPlaced(const QObject* o) {
     return w != nullptr && !w->isWindow() && qobject_cast<const QSizeGrip*>(w) == nullptr;
 }
 
+bool manages(const QLayout* layout, const QWidget* w) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() != nullptr && manages(item->layout(), w)))
+            return true;
+    }
+    return false;
+}
+
+// Placed by its parent's layout or by one nested in it.
 bool inLayout(const QWidget* w) {
     const QWidget* parent = w->parentWidget();
-    return parent != nullptr && parent->layout() != nullptr &&
-           parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0;
+    return parent != nullptr && parent->layout() != nullptr && manages(parent->layout(), w);
 }
 
 int scaled(int length, double f) {
@@ -133,11 +143,79 @@ QSize contentNeed(const QWidget* w) {
     return QSize(0, 0);
 }
 
+void resizeGap(QSpacerItem* gap, QSize size) {
+    const QSizePolicy policy = gap->sizePolicy();
+    gap->changeSize(size.width(), size.height(), policy.horizontalPolicy(),
+                    policy.verticalPolicy());
+}
+
+// The margins, the spacing and the empty items, nested layouts included: the gaps of the
+// design grow with the widgets beside them.
+void scaleLayout(QLayout* layout, double f) {
+    const QMargins m = layout->contentsMargins();
+    layout->setContentsMargins(scaled(m.left(), f), scaled(m.top(), f), scaled(m.right(), f),
+                               scaled(m.bottom(), f));
+    if (layout->spacing() > 0)
+        layout->setSpacing(scaled(layout->spacing(), f));
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QSpacerItem* gap = item->spacerItem()) {
+            resizeGap(gap, scaled(gap->sizeHint(), f));
+        } else if (item->layout() != nullptr) {
+            scaleLayout(item->layout(), f);
+        }
+    }
+    layout->invalidate();
+}
+
+void invalidateAll(QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout* inner = layout->itemAt(i)->layout())
+            invalidateAll(inner);
+    layout->invalidate();
+}
+
+// What each widget and empty item got becomes the least it may have.
+void holdPlaces(QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget()) {
+            w->setMinimumSize(w->minimumSize().expandedTo(w->size()));
+        } else if (QSpacerItem* gap = item->spacerItem()) {
+            resizeGap(gap, gap->geometry().size());
+        } else if (item->layout() != nullptr) {
+            holdPlaces(item->layout());
+        }
+    }
+}
+
+// Lays a container out at the design font as the first start shows it and holds the places
+// its layout gave. Scaled afterwards, the rows and columns keep the design's proportions:
+// left to themselves, the layouts would share out the room by the widgets' own wishes, which
+// mostly do not grow with the font (a list wants 256 x 192 at every size).
+void holdDesign(QWidget* box) {
+    QLayout* layout = box->layout();
+    QFont design = box->font();
+    design.setPixelSize(10);
+    box->setFont(design);
+    invalidateAll(layout);
+    box->resize(box->size().expandedTo(layout->totalMinimumSize()));
+    layout->activate();
+    holdPlaces(layout);
+    box->setFont(QFont());
+    box->setAttribute(Qt::WA_SetFont, false);
+    invalidateAll(layout);
+}
+
 void scaleTree(QWidget* w, double f) {
+    if (QLayout* layout = w->layout())
+        scaleLayout(layout, f);
     for (QObject* o : w->children()) {
         if (!isPlaced(o))
             continue;
         auto* child = static_cast<QWidget*>(o);
+        if (child->layout() != nullptr && !inLayout(child))
+            holdDesign(child);
         if (inLayout(child)) {
             child->setMinimumSize(scaled(child->minimumSize(), f));
             child->setMaximumSize(scaled(child->maximumSize(), f));
@@ -178,6 +256,13 @@ void growTree(QWidget* w) {
     }
 }
 
+// What a placed child shows: a container's layout keeps its margins empty.
+QRect shownPart(const QWidget* w) {
+    const QLayout* layout = w->layout();
+    return layout != nullptr ? w->geometry().marginsRemoved(layout->contentsMargins())
+                             : w->geometry();
+}
+
 } // namespace
 
 void fitToFont(QWidget* dialog) {
@@ -190,12 +275,15 @@ void fitToFont(QWidget* dialog) {
         dialog->resize(size);
     }
     growTree(dialog);
+    // A dialog keeps a margin to the right of and below what it holds; a form is framed by the
+    // panel it stands in.
+    const int margin = qobject_cast<QDialog*>(dialog) != nullptr ? scaled(6, f) : 0;
     QRect held;
     for (QObject* o : dialog->children())
         if (isPlaced(o))
-            held |= static_cast<QWidget*>(o)->geometry();
-    dialog->setMinimumSize(
-        dialog->minimumSize().expandedTo(QSize(held.right() + 1, held.bottom() + 1)));
+            held |= shownPart(static_cast<QWidget*>(o));
+    dialog->setMinimumSize(dialog->minimumSize().expandedTo(
+        QSize(held.right() + 1 + margin, held.bottom() + 1 + margin)));
     dialog->setMaximumSize(dialog->maximumSize().expandedTo(dialog->minimumSize()));
     dialog->resize(dialog->size().expandedTo(dialog->minimumSize()));
 }

@@ -32,9 +32,11 @@ void stretch(QBoxLayout* layout, int w, int h, bool vertical = false);
 // The caption's mnemonic is not wanted on these buttons: no keyboard accelerator remains.
 void captionWithoutKey(QPushButton* button, const QString& caption);
 // The dialogs' rectangles are drawn up for a 10-pixel font. For the dialog's font they are
-// scaled by its line height against that of 10 pixels (never below 1), and then every placed
-// child, container and the dialog itself is grown to what its caption, value or children
-// need. Call last in the constructor, once the texts are set.
+// scaled by its line height against that of 10 pixels (never below 1), the box layouts in the
+// containers with them: each row, column, margin and gap keeps the share it has at 10 pixels.
+// Then every placed child, container and the dialog itself is grown to what its caption,
+// value or children need, and a dialog keeps a margin of 6 pixels (scaled) to the right of and
+// below its contents. Call once, last in the constructor, once the texts are set.
 void fitToFont(QWidget* dialog);
 // The scale of the design for a widget's font: its line height against a 10-pixel font's.
 double fontScale(const QWidget* widget);

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -285,7 +286,7 @@ void GeneralSettings::init() {
 
 void GeneralSettings::fillDeviceList(QListWidget* list, int count, const int* ids, int selected,
                                      const QString& none) {
-    list->setFixedHeight(60);
+    list->setFixedHeight(int(std::lround(60 * DialogParts::fontScale(this))));
     if (count <= 0 || ids == nullptr) {
         // Says why the list is empty; it stands for no device and can be neither selected
         // nor made current, so no row number ever reaches the settings.

@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 const char* const KestroVersion = "0.8.0.4";
 
@@ -80,7 +81,6 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     apply_settings();
 
-    statusBar()->setFixedHeight(settings.StatusBarHeight);
     MessageLabel = new QLabel(tr("Ready"), statusBar());
     if (!PendingMessage.isEmpty())
         showState({PendingMessage});
@@ -93,6 +93,9 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
     statusBar()->addPermanentWidget(ClockLabel, 1);
     statusBar()->addPermanentWidget(TimeLabel, 1);
     statusBar()->addPermanentWidget(DateLabel, 1);
+    fitStatusBar();
+    // A new font reaches the fields before the bar lays them out again.
+    statusBar()->installEventFilter(this);
 
     setclock();
     auto* clockTimer = new QTimer(this);
@@ -304,6 +307,8 @@ void Kestro::calculateSizeofComponents() {
 bool Kestro::eventFilter(QObject* watched, QEvent* event) {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         calculateSizeofComponents();
+    if (watched == statusBar() && event->type() == QEvent::LayoutRequest)
+        fitStatusBar();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -317,10 +322,24 @@ void Kestro::applyMinimumSize() {
     const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (shown != nullptr) {
         const QSize area = shown->availableGeometry().size();
-        const int bars = menuBar()->sizeHint().height() + settings.StatusBarHeight;
+        const int bars = menuBar()->sizeHint().height() +
+                         std::max(settings.StatusBarHeight, statusBar()->height());
         wanted = wanted.boundedTo(QSize(area.width(), qMax(1, area.height() - bars)));
     }
     centralWidget()->setMinimumSize(wanted);
+}
+
+void Kestro::fitStatusBar() {
+    // The configured height is the least; a larger font gets what the fields' text takes, and
+    // the bar keeps 3 pixels above its fields and 2 below them.
+    int text = 0;
+    for (const QLabel* field : {MessageLabel, IMDLabel, ClockLabel, TimeLabel, DateLabel})
+        text = std::max(text, field->sizeHint().height());
+    const int height = std::max(settings.StatusBarHeight, text + 5);
+    if (statusBar()->height() == height && statusBar()->minimumHeight() == height)
+        return;
+    statusBar()->setFixedHeight(height);
+    applyMinimumSize();
 }
 
 bool Kestro::event(QEvent* event) {

@@ -112,6 +112,8 @@ private:
     void refillMacroPanel();
     // The configured minimum, grown with the font.
     void applyMinimumSize();
+    // The configured height, or what the fields' text needs at the current font.
+    void fitStatusBar();
     // Palette colours for the channels up to `count` that have none yet.
     void addDefaultColors(std::size_t count);
 

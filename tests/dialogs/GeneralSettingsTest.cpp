@@ -129,6 +129,7 @@ TEST_F(GeneralSettingsTest, UtcOffsetReachesFourteenHoursEitherWay) {
 
 TEST_F(GeneralSettingsTest, DeviceListsShowTheLibrarysNamesAndTheSelection) {
     withDevices(1, -1);
+    const DesignFont font; // the lists' height is drawn up for the first-start font
     GeneralSettings dialog;
     EXPECT_EQ(rows(dialog.InputDeviceList), (QStringList{"Microphone", "Headset"}));
     EXPECT_EQ(rows(dialog.OutputDeviceList), (QStringList{"Speakers", "Headset"}));

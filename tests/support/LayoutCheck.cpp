@@ -17,6 +17,8 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QToolButton>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -125,6 +127,42 @@ void check(const QWidget* w, const QWidget* root, QStringList& faults) {
                       .arg(path, rectText(w->geometry()), nameOf(parent), sizeText(parent->size()));
 }
 
+QRect inRoot(const QWidget* w, const QWidget* root) {
+    return QRect(w == root ? QPoint(0, 0) : w->mapTo(root, QPoint(0, 0)), w->size());
+}
+
+// Where a caption's text stands, in the root's coordinates; a caption that is no label fills
+// its rectangle.
+QRect textRect(const QWidget* caption, const QWidget* root) {
+    auto* l = qobject_cast<const QLabel*>(caption);
+    if (l == nullptr)
+        return inRoot(caption, root);
+    const QRect inside = l->contentsRect();
+    const QSize text =
+        l->fontMetrics().size(Qt::TextShowMnemonic, l->text()).boundedTo(inside.size());
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, inside)
+        .translated(inRoot(l, root).topLeft());
+}
+
+// Why a caption's text does not name its field, or nothing when it does.
+QString captionFault(const QRect& text, const QRect& field, int reach) {
+    const int middle = text.center().y();
+    if (text.right() < field.left() && middle >= field.top() && middle <= field.bottom()) {
+        const int gap = field.left() - text.right() - 1;
+        return gap <= reach ? QString() : QStringLiteral("%1 px left of its field").arg(gap);
+    }
+    const bool over = text.left() <= field.right() && text.right() >= field.left();
+    if (text.bottom() < field.top() && over) {
+        const int gap = field.top() - text.bottom() - 1;
+        const int offset = std::abs(text.left() - field.left());
+        if (gap > reach)
+            return QStringLiteral("%1 px above its field").arg(gap);
+        return offset <= reach ? QString()
+                               : QStringLiteral("%1 px off its field's left edge").arg(offset);
+    }
+    return QStringLiteral("neither beside nor above its field");
+}
+
 void walk(const QWidget* w, const QWidget* root, QStringList& faults) {
     check(w, root, faults);
     if (checkedAsAWhole(w))
@@ -151,6 +189,85 @@ void walk(const QWidget* w, const QWidget* root, QStringList& faults) {
 QStringList layoutFaults(const QWidget* root) {
     QStringList faults;
     walk(root, root, faults);
+    return faults;
+}
+
+QStringList captionFaults(const QWidget* root, const QList<CaptionPair>& pairs) {
+    QStringList faults;
+    for (const CaptionPair& pair : pairs) {
+        const QString captionName = QString::fromLatin1(pair.caption);
+        const QString fieldName = QString::fromLatin1(pair.field);
+        auto* caption = root->findChild<const QWidget*>(captionName);
+        auto* field = root->findChild<const QWidget*>(fieldName);
+        if (caption == nullptr || field == nullptr) {
+            faults << QStringLiteral("%1 or %2 is missing").arg(captionName, fieldName);
+            continue;
+        }
+        if (!caption->isVisibleTo(root) || !field->isVisibleTo(root))
+            continue;
+        const QRect text = textRect(caption, root);
+        const QRect place = inRoot(field, root);
+        const QString why = captionFault(text, place, 5 * caption->fontMetrics().height());
+        if (!why.isEmpty())
+            faults << QStringLiteral("%1 (text %2) %3 %4 (%5)")
+                          .arg(pathOf(caption, root), rectText(text), why, fieldName,
+                               rectText(place));
+    }
+    return faults;
+}
+
+QStringList edgeFaults(const QWidget* root) {
+    QStringList faults;
+    const QRect edges = root->rect();
+    for (const QPushButton* b : root->findChildren<const QPushButton*>()) {
+        if (!b->isVisibleTo(root) || b->window() != root->window())
+            continue;
+        const int margin = (b->fontMetrics().height() + 1) / 2;
+        const QRect r = inRoot(b, root);
+        if (!edges.marginsRemoved(QMargins(margin, margin, margin, margin)).contains(r))
+            faults << QStringLiteral("%1: %2 keeps less than %3 px from the edges of %4 (%5)")
+                          .arg(pathOf(b, root), rectText(r))
+                          .arg(margin)
+                          .arg(nameOf(root), sizeText(root->size()));
+    }
+    return faults;
+}
+
+Placement placementOf(const QWidget* root) {
+    Placement placed;
+    QList<const QWidget*> open{root};
+    while (!open.isEmpty()) {
+        const QWidget* w = open.takeFirst();
+        if (w != root && !w->objectName().isEmpty())
+            placed.insert(pathOf(w, root), inRoot(w, root));
+        if (checkedAsAWhole(w))
+            continue;
+        for (const QObject* o : w->children()) {
+            auto* child = qobject_cast<const QWidget*>(o);
+            if (child != nullptr && !child->isWindow() && child->isVisibleTo(root) &&
+                !isInnerPart(child))
+                open << child;
+        }
+    }
+    return placed;
+}
+
+QStringList proportionFaults(const Placement& design, const Placement& now, double scale,
+                             int slack) {
+    QStringList faults;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (!design.contains(it.key()))
+            continue;
+        const QRect d = design.value(it.key());
+        const QRect r = it.value();
+        const bool off = std::abs(r.left() / scale - d.left()) > slack ||
+                         std::abs(r.top() / scale - d.top()) > slack;
+        if (off)
+            faults << QStringLiteral("%1: %2 stood at %3 at the design font (%4 grown)")
+                          .arg(it.key(), rectText(r), rectText(d))
+                          .arg(scale, 0, 'f', 2);
+    }
+    faults.sort();
     return faults;
 }
 
