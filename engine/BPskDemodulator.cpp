@@ -25,5 +25,5 @@ unsigned BPskDemodulator::GetBPSKSymb() const {
 
 void BPskDemodulator::DecodeSymbol(double angle) {
     CalcQuality(angle);
-    AssembleBit(GetBPSKSymb());
+    AssembleBit(GetBPSKSymb(), 0, 0);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 namespace {
@@ -75,6 +76,21 @@ constexpr double AgcFloor = 1.0;
 constexpr double SyncSmoothing = 0.01;
 constexpr double SyncEnergyCeiling = 4.0;
 constexpr double SyncEnergyClipped = 1.0;
+// While the AGC is still rising towards a new signal's level, most positions of a period
+// exceed that ceiling and count as 1, so the peak lands off the symbol centres and the instant
+// jumps across the period: the symbol taken next spans a wrong interval and counts a reversal
+// too many or too few. The AGC is catching up while the magnitude over about one symbol is
+// more than 1.5 times its level (at the start of a clean carrier for some 20 symbols), and the
+// signal has gone when it is below 0.15 of it; on a settled signal, even at -16 dB, it stays
+// between 0.27 and 1.5. A move by up to 3 positions of 20 is the wander of a settled clock.
+// The energies gathered meanwhile fade over some 100 periods, so the instant may still cross
+// half the period to the symbol centres well after the AGC has caught up; on a settled signal
+// in noise it moves by 8 positions at most.
+constexpr double LevelWeight = 0.05;
+constexpr double CatchUpRatio = 1.5;
+constexpr double SignalGoneRatio = 0.15;
+constexpr int MaxStrobeStep = 3;
+constexpr int CrossingMove = 9;
 
 // Fine-AFC loop filter, one step per symbol: y = 0.8 y[-1] + b0 x + b1 x[-1] + b0 x[-2].
 // 2 b0 + b1 = 1, so the numerator passes 0 Hz unchanged and its zeros lie on the unit circle
@@ -132,6 +148,7 @@ bool CPskDemodulator::Init(double rate, int blockSize) {
     PrevSymbol = SymbolVector = FreqFilterOut = BitFilterOut = Complex();
     BitShiftRegister = 0;
     LastBitZero = false;
+    Framed = false;
     OnesCount = ZerosCount = 0;
     AfcCorrection = PhaseError = 0.0;
     SquelchValue = 0.78;
@@ -151,6 +168,9 @@ bool CPskDemodulator::Init(double rate, int blockSize) {
     PeakBucket = 5;
     SyncBucket = 0;
     StrobeCarried = false;
+    ClockJumped = false;
+    Level = 0.0;
+    SlipHistory = UnsettledHistory = 0;
     IMD = 0.0f;
     FreqFilterOutput = FreqFilterIn1 = FreqFilterIn2 = 0.0;
     return true;
@@ -331,6 +351,7 @@ double CPskDemodulator::CalcAGC(Complex z) {
     const double m = std::abs(z);
     const double weight = m > AgcAverage ? AgcRise : AgcFall;
     AgcAverage = (1.0 - weight) * AgcAverage + weight * m;
+    Level = (1.0 - LevelWeight) * Level + LevelWeight * m;
     if (AgcAverage >= AgcFloor) {
         FreqFilterOut /= AgcAverage;
         BitFilterOut /= AgcAverage;
@@ -346,8 +367,20 @@ bool CPskDemodulator::SymbSync(Complex z) {
         static_cast<float>((1.0 - SyncSmoothing) * SyncEnergy[SyncBucket] + SyncSmoothing * p);
     const bool strobe = SyncBucket == StrobeBucket || StrobeCarried;
     StrobeCarried = false;
-    if (SyncBucket == HALF_TBL[StrobeBucket])
+    const bool catchingUp = Level > CatchUpRatio * AgcAverage;
+    const bool gone = Level < SignalGoneRatio * AgcAverage;
+    if (strobe) {
+        SlipHistory = (SlipHistory << 1) | (ClockJumped || gone ? 1u : 0u);
+        UnsettledHistory = (UnsettledHistory << 1) | (catchingUp || gone ? 1u : 0u);
+        ClockJumped = false;
+    }
+    if (SyncBucket == HALF_TBL[StrobeBucket]) {
+        const int move = (PeakBucket - StrobeBucket + SyncBuckets + SyncBuckets / 2) % SyncBuckets -
+                         SyncBuckets / 2;
+        if ((catchingUp && std::abs(move) > MaxStrobeStep) || std::abs(move) >= CrossingMove)
+            ClockJumped = true;
         StrobeBucket = PeakBucket;
+    }
     SyncTime += SyncTimeStep;
     if (static_cast<double>(SyncTime) >= SymbolPeriod) {
         SyncTime = static_cast<float>(SyncTime - SymbolPeriod);
@@ -397,12 +430,21 @@ void CPskDemodulator::calcIMD(const double* spectrum) {
     IMD = static_cast<float>(10.0 * std::log10(mean));
 }
 
-void CPskDemodulator::AssembleBit(unsigned bit) {
-    if (bit == 0 && LastBitZero) {
+void CPskDemodulator::AssembleBit(unsigned bit, int newest, int oldest) {
+    const std::uint64_t window = ((std::uint64_t{2} << (oldest - newest)) - 1u) << newest;
+    if ((SlipHistory & window) != 0) {
+        // The register may have gained or lost a bit, or the signal is gone: wait for a gap.
+        Framed = false;
+        BitShiftRegister = 0;
+        LastBitZero = false;
+    } else if (bit == 0 && LastBitZero) {
+        const bool framed = Framed;
+        if ((UnsettledHistory & window) == 0)
+            Framed = true;
         if (BitShiftRegister != 0) {
             const auto c = static_cast<signed char>(DecodeTable[(BitShiftRegister >> 2) & 0x7FFu]);
             BitShiftRegister = 0;
-            if (c != 0) {
+            if (c != 0 && framed) {
                 const int level = saturatingInt(SquelchValue);
                 if (!Squelch || SquelchLatch || level > Threshold) {
                     emit newSymbol(static_cast<char>(c));

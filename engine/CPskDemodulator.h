@@ -4,6 +4,7 @@
 #include "CDemodulator.h"
 
 #include <complex>
+#include <cstdint>
 #include <memory>
 
 // Receive chain shared by BPSK and QPSK: NCO mix-down, two decimations by 3, matched and
@@ -44,8 +45,12 @@ public:
 
 protected:
     // Shifts one decided bit into the character assembly, emitting a character after two 0s,
-    // and runs the run counters that set and clear the squelch latch.
-    void AssembleBit(unsigned bit);
+    // and runs the run counters that set and clear the squelch latch. The bit was decided from
+    // the symbol instants `newest` to `oldest` back (0 is the latest). Characters are emitted
+    // only while the receiver holds the signal: from the first two 0s taken once the AGC had
+    // caught up with it, until the signal goes or the bit clock jumps while the AGC catches up
+    // again.
+    void AssembleBit(unsigned bit, int newest, int oldest);
 
     // Settings (from Init; RxFrequency, AFC, squelch and threshold live in the base).
     int BlockSize = 0;       // samples per ProcessInput call, 2048
@@ -62,6 +67,7 @@ protected:
     Complex SymbolVector;          // latest symbol times the conjugate of the previous one
     unsigned BitShiftRegister = 0; // bits of the character being received, newest lowest
     bool LastBitZero = false;
+    bool Framed = false;        // the receiver holds the signal: the register starts after two 0s
     unsigned OnesCount = 0;     // consecutive 1 bits (steady carrier), saturating
     unsigned ZerosCount = 0;    // consecutive 0 bits (idle reversals), saturating
     double AfcCorrection = 0.0; // fine-AFC correction, rad per input sample, kept across blocks
@@ -108,9 +114,16 @@ private:
     std::unique_ptr<double[]> AfcSpectrum; // power spectrum averaged over blocks, for the AFCs
     double AgcAverage = 0.0;               // smoothed |FreqFilterOut| before division, >= 0
     int StrobeBucket = 0;                  // position in the period where symbols are taken, 0..19
-    int PeakBucket = 5;            // strongest SyncEnergy position at the last period end, 0..19
-    int SyncBucket = 0;            // current position in the period, 0..19
-    bool StrobeCarried = false;    // the period ended before StrobeBucket: the next sample strobes
+    int PeakBucket = 5;         // strongest SyncEnergy position at the last period end, 0..19
+    int SyncBucket = 0;         // current position in the period, 0..19
+    bool StrobeCarried = false; // the period ended before StrobeBucket: the next sample strobes
+    bool ClockJumped = false;   // StrobeBucket moved so far that the next symbol is suspect
+    double Level = 0.0;         // |FreqFilterOut| before division, over about one symbol
+    // One bit per symbol instant, the latest lowest. Slip: the instant spanned a jump of the
+    // bit clock, or the signal had gone. Unsettled: the AGC was still catching up with the
+    // signal, or the signal had gone.
+    std::uint64_t SlipHistory = 0;
+    std::uint64_t UnsettledHistory = 0;
     float IMD = 0.0f;              // dB, latest idle measurement, 0 while the squelch is closed
     double FreqFilterOutput = 0.0; // fine-AFC loop filter: output, rad per input sample,
     double FreqFilterIn1 = 0.0;    // and its two previous inputs

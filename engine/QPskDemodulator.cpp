@@ -7,6 +7,10 @@ namespace {
 constexpr double AngleTbl1[4] = {0.0, -M_PI / 2.0, -M_PI, -3.0 * M_PI / 2.0};
 constexpr double AngleTbl2[4] = {0.0, 3.0 * M_PI / 2.0, M_PI, M_PI / 2.0};
 constexpr unsigned DecisionDelay = 32;
+// The bit decided now entered the code symbols of the instants 28 to 32 back; a wrong symbol
+// sways the decisions of a neighbour or two as well.
+constexpr int FirstSymbolOfBit = 26;
+constexpr int LastSymbolOfBit = 34;
 // A random phase (|e| averaging pi/8) reads about 57, a clean one 100.
 constexpr double SquelchScale = 110.0;
 
@@ -43,5 +47,12 @@ void QPskDemodulator::CalcQuality(double angle) {
 void QPskDemodulator::DecodeSymbol(double angle) {
     CalcQuality(angle);
     Decoder->decode(angle);
-    AssembleBit(static_cast<unsigned>(Decoder->getbitinvers(DecisionDelay)));
+    // The first decisions come from the decoder's empty start history, not from the signal:
+    // their run of 1s would pass for a steady carrier and open the squelch latch.
+    if (Steps < DecisionDelay) {
+        ++Steps;
+        return;
+    }
+    AssembleBit(static_cast<unsigned>(Decoder->getbitinvers(DecisionDelay)), FirstSymbolOfBit,
+                LastSymbolOfBit);
 }

@@ -25,6 +25,7 @@ private:
     double Quality1 = 1.0;            // after the latest symbol
     double Quality2 = 1.0;            // after the symbol before
     std::unique_ptr<Viterbi> Decoder; // K=5, polynomials 0x19 and 0x17, owned
+    unsigned Steps = 0;               // symbols decoded, counted up to the decision delay
 };
 
 #endif

@@ -10,7 +10,7 @@ int QPskModulator::GetNextSymbol() {
     ShiftWord = static_cast<std::uint16_t>(ShiftWord << 1);
     if (FlushLeft > 0) {
         --FlushLeft;
-        return FlushLeft == 0 ? RampDown : s;
+        return s;
     }
     if (VaricodeWord == 0) {
         if (SeparatorDue) {
@@ -21,12 +21,16 @@ int QPskModulator::GetNextSymbol() {
             if (c >= 0) {
                 VaricodeWord = VARICODE_TABLE[c & 0xff];
             } else if (c == TX_POSTAMBLE) {
-                s = ToZero;
+                // The steady carrier is what the code makes of a run of 1 bits: the decoder
+                // follows it as it followed the text. A ramp-down or a jump to phase state 0
+                // is no sequence of the code, and noise turns what the decoder makes of it
+                // into a character after the text.
+                ShiftWord |= 1u;
             } else if (c == TX_END) {
-                if (characterOpen || ShiftWord != 0)
+                if (TxState == TxEnded)
+                    s = RampDown; // not played: the transmission ends at this boundary
+                else if (characterOpen || ShiftWord != 0)
                     FlushLeft = FlushSymbols;
-                else
-                    s = RampDown;
             }
         }
     } else {

@@ -8,7 +8,7 @@
 class QPskModulator : public PSKModulator {
     Q_OBJECT
 public:
-    // Zero bits sent after the last character before the ramp-down, so that the encoder is
+    // Zero bits sent after the last character before the postamble, so that the encoder is
     // flushed and the receiver's decoder, which decides 32 symbols late, settles on them.
     static constexpr int FlushSymbols = 16;
 

@@ -39,12 +39,10 @@ TEST(BpskDemodulator, BitPatternsDecodeToCharacters) {
         const char* bits;
         std::string text;
     };
-    for (const Case& c :
-         {Case{"100", " "}, Case{"1100", "e"}, Case{"101100", "a"}, Case{"0000000", ""},
-          Case{"1100"
-               "1011"
-               "00",
-               "ea"}}) {
+    // A character counts only after the gap of two 0s before it: idle opens a transmission.
+    for (const Case& c : {Case{"00100", " "}, Case{"001100", "e"}, Case{"00101100", "a"},
+                          Case{"0000000", ""}, Case{"001100101100", "ea"}, Case{"1100", ""},
+                          Case{"11001100", "e"}, Case{"101100100", " "}}) {
         BpskProbe demodulator;
         demodulator.setSquelch(false);
         demodulator.feedBits(c.bits);
@@ -78,6 +76,7 @@ TEST(BpskDemodulator, SquelchShowsAboveThresholdOrWhileLatched) {
         BpskProbe demodulator;
         demodulator.setSquelch(c.squelch);
         demodulator.forceSquelchValue(c.value);
+        demodulator.feedBits("00"); // idle before the text
         if (c.latch)
             demodulator.feedBits(std::string(22, '1') + "00"); // steady carrier sets the latch
         ASSERT_EQ(demodulator.latched(), c.latch);
@@ -128,6 +127,21 @@ TEST(QpskDemodulator, SteadyPhaseRaisesSquelchFromBelowZeroTowards100) {
     for (int i = 0; i < 200; ++i)
         demodulator.CalcQuality(0.0);
     EXPECT_GT(demodulator.squelchValue(), 99.5);
+}
+
+// The decoder's first 32 decisions come from its empty start history (1 bits), not from the
+// signal: taken for a steady carrier they would latch the squelch open for the first noise.
+TEST(QpskDemodulator, StartHistoryDoesNotLatchTheSquelch) {
+    QpskProbe demodulator;
+    demodulator.forceSquelchValue(90.0);
+    for (int i = 0; i < 40; ++i) {
+        demodulator.DecodeSymbol(M_PI); // idle reversals
+        ASSERT_FALSE(demodulator.latched()) << "symbol " << i;
+    }
+    // A steady carrier still latches it, once its bits leave the decoder.
+    for (int i = 0; i < 32 + 22; ++i)
+        demodulator.DecodeSymbol(0.0);
+    EXPECT_TRUE(demodulator.latched());
 }
 
 TEST(PskReceiveChain, SilenceWithAfcHoldsTheFrequencyAndEmitsNothing) {

@@ -1,5 +1,6 @@
 #include "PskProbes.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -140,15 +141,21 @@ TEST(QpskSymbolSource, OneBitChangesTheNextFiveSymbols) {
     EXPECT_EQ(symbols, (std::vector<int>{2, 2, 1, 3, 3, 0, 1, 2, 2}));
 }
 
-TEST(QpskSymbolSource, LastCharacterIsFlushedBeforeTheRampDown) {
+TEST(QpskSymbolSource, LastCharacterIsFlushedThenThePostambleIsTheCodesSteadyCarrier) {
     CTxBuffer buffer;
     buffer.insert('e');
     buffer.insert(TX_END);
     QPskModulator modulator(11025, 1000.0, &buffer);
-    const std::vector<int> symbols = textSymbols(modulator, 30);
+    const std::vector<int> symbols = textSymbols(modulator, 54);
     // load, two 1 bits, separator, the end marker's call, then the flush.
-    const auto rampDown = std::find(symbols.begin(), symbols.end(), PSKModulator::RampDown);
-    ASSERT_NE(rampDown, symbols.end());
-    EXPECT_EQ(rampDown - symbols.begin(), 4 + QPskModulator::FlushSymbols);
-    EXPECT_EQ(*(rampDown - 1), PSKModulator::Reversal); // register back to all zeros
+    const int postamble = 5 + QPskModulator::FlushSymbols;
+    EXPECT_EQ(symbols[postamble - 1], PSKModulator::Reversal); // register back to all zeros
+    // 32 bits of 1: the code's way from all zeros to all ones (entries 0, 1, 3, 7 and 15 of
+    // its table), then a steady carrier; the carrier is never ramped down before the end.
+    std::vector<int> expected = {2, 1, 0, 1, 3};
+    expected.resize(32, PSKModulator::KeepPhase);
+    EXPECT_EQ(std::vector<int>(symbols.begin() + postamble, symbols.begin() + postamble + 32),
+              expected);
+    EXPECT_EQ(std::count(symbols.begin(), symbols.begin() + postamble + 32, PSKModulator::RampDown),
+              0);
 }

@@ -114,6 +114,36 @@ TEST_F(Reception, WavDemoShowsTheSentTextInTheActivePane) {
     EXPECT_FALSE(display(w)->isReceiving());
 }
 
+// The pane shows a transmission of ours from its first character on: the first-run demo (BPSK
+// at 1000 Hz, as the first channel receives it) and a QPSK one on a channel of its own.
+TEST_F(Reception, PaneShowsOurTransmissionsWithNothingInFront) {
+    std::vector<double> demo;
+    int rate = 0;
+    QString error;
+    ASSERT_TRUE(WavFile::read(QStringLiteral(KESTRO_TEST_DATA "/../../data/demo-bpsk31.wav"), &demo,
+                              &rate, &error))
+        << error.toStdString();
+    const struct {
+        Mode mode;
+        std::vector<double> signal;
+        const char* text;
+    } cases[] = {
+        {BPSK, padded(demo), "CQ de KESTRO: BPSK31 demo at 1000 Hz"},
+        {QPSK, padded(encoded("cq cq de kestro pse k", 1000, "QPSK")), "cq cq de kestro pse k"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        settings.DemoFile = writeWav(c.signal);
+        Kestro w;
+        if (c.mode != BPSK)
+            display(w)->addRxWindow(1000, c.mode, QStringLiteral("Rx 2"));
+        ASSERT_TRUE(display(w)->start_process_loop());
+        tick(w, ticksFor(c.signal));
+        EXPECT_TRUE(text(settings.ActiveChannel).startsWith(c.text))
+            << text(settings.ActiveChannel).toStdString();
+    }
+}
+
 TEST_F(Reception, SpectrumShowsTheReceivedSignalUnderTheChannelMarker) {
     const std::vector<double> signal = padded(encoded("cq cq de kestro on the waterfall", 1000));
     settings.DemoFile = writeWav(signal);

@@ -16,9 +16,6 @@
 namespace {
 
 const QString Text = "CQ de N0CALL: The quick brown fox 0123456789 ?!,./ pse k";
-// Characters the receiver may decode from the start of a clean transmission while its symbol
-// timing settles during the preamble.
-constexpr int StartUpCharacters = 5;
 
 struct Channel {
     const char* mode;
@@ -77,11 +74,15 @@ TEST(PskLoopback, EncoderIntoDecoderGivesTheExactTextIncludingTheLastCharacter) 
         if (channel.noise > 0.0)
             addNoise(audio, channel.noise, seed++);
         const QString received = receive(receiverFor(channel), audio);
-        // Start-up of the receiver may add a few characters before the text, and with the
-        // squelch open the noisy lead-in a few more.
-        EXPECT_TRUE(received.endsWith(Text)) << qPrintable(received);
-        EXPECT_LE(received.size(), Text.size() + (channel.noise > 0.0 ? 12 : StartUpCharacters))
-            << qPrintable(received);
+        if (channel.offset == 0.0) {
+            // Nothing before the text, not even while the receiver settles on the station.
+            EXPECT_EQ(received.toStdString(), Text.toStdString());
+        } else {
+            // The idle, heard off frequency until the AFC has pulled in, may give a character
+            // or two before the text.
+            EXPECT_TRUE(received.endsWith(Text)) << qPrintable(received);
+            EXPECT_LE(received.size(), Text.size() + 3) << qPrintable(received);
+        }
     }
 }
 
@@ -90,7 +91,7 @@ TEST(PskLoopback, EveryShortTransmissionEndsWithItsLastCharacter) {
         for (const QString& text : {QString("e"), QString("T"), QString("73 m"), QString("de")}) {
             const Channel channel{mode, 1000.0, 0.0, 0.0};
             const QString received = receive(receiverFor(channel), transmit(mode, 1000.0, text));
-            EXPECT_TRUE(received.endsWith(text)) << mode << " [" << qPrintable(received) << "]";
+            EXPECT_EQ(received.toStdString(), text.toStdString()) << mode;
         }
     }
 }
@@ -101,8 +102,7 @@ TEST(PskLoopback, TextLongerThanTheTransmitBufferArrivesWhole) {
         text += QString("line %1 of the long message, ").arg(i);
     const Channel channel{"BPSK", 1000.0, 0.0, 0.0};
     const QString received = receive(receiverFor(channel), transmit("BPSK", 1000.0, text));
-    EXPECT_TRUE(received.endsWith(text));
-    EXPECT_LE(received.size(), text.size() + StartUpCharacters);
+    EXPECT_EQ(received.toStdString(), text.toStdString());
 }
 
 TEST(PskLoopback, CleanIdleGivesAFiniteLowIntermodulationFigure) {
