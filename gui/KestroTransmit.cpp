@@ -159,12 +159,13 @@ void Kestro::showState(const QStringList& notes) {
     } else {
         text = tr("Ready");
     }
+    // Gathered apart: `notes` may be the notes shown now.
     QStringList shown;
     for (const QString& note : notes)
-        if (!note.isEmpty())
+        if (!note.isEmpty()) {
             shown << note.simplified();
-    for (const QString& note : shown)
-        text += QStringLiteral(" - ") + note;
+            text += QStringLiteral(" - ") + shown.last();
+        }
     ShownNotes = shown;
     if (MessageLabel != nullptr)
         MessageLabel->setText(text);

@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     const double power = WhiteNoiseAdder::signalPower(samples);
     if (power <= 0.0)
         return toolError(Program, in + ": no signal above silence to set the noise by");
-    const double sigma = WhiteNoiseAdder::add(samples, snr, seed, rate);
+    const double sigma = WhiteNoiseAdder::sigma(power, snr, rate);
+    WhiteNoiseAdder::addGaussian(samples, sigma, seed);
 
     double sum = 0.0;
     for (double v : samples)

@@ -32,9 +32,13 @@ double WhiteNoiseAdder::add(std::vector<double>& samples, double snrDb2500, std:
     if (power <= 0.0)
         return 0.0;
     const double s = sigma(power, snrDb2500, sampleRate);
+    addGaussian(samples, s, seed);
+    return s;
+}
+
+void WhiteNoiseAdder::addGaussian(std::vector<double>& samples, double sigma, std::uint32_t seed) {
     std::mt19937 generator(seed);
-    std::normal_distribution<double> gauss(0.0, s);
+    std::normal_distribution<double> gauss(0.0, sigma);
     for (double& v : samples)
         v += gauss(generator);
-    return s;
 }

@@ -17,6 +17,8 @@ public:
     // Adds the noise over the whole of samples and returns its sigma; silence gets none (0).
     static double add(std::vector<double>& samples, double snrDb2500, std::uint32_t seed,
                       double sampleRate);
+    // Adds noise of that sigma over the whole of samples, from the seed's generator.
+    static void addGaussian(std::vector<double>& samples, double sigma, std::uint32_t seed);
 };
 
 #endif

@@ -37,9 +37,6 @@ protected:
         settings = Parameter();
     }
 
-    static void trigger(Kestro& w, const char* action) {
-        w.findChild<QAction*>(QString::fromLatin1(action))->trigger();
-    }
     // Chooses `typed` in File/Open Demo File as an operator types it; returns where the dialog
     // opened and the patterns it offered.
     static QString openDemoFile(Kestro& w, const QString& typed, QStringList* filters) {
@@ -50,7 +47,7 @@ protected:
             d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
             QMetaObject::invokeMethod(d, "accept");
         });
-        trigger(w, "Open_Demo_File");
+        triggerAction(w, "Open_Demo_File");
         return folder;
     }
     static QString pane(CRxChannel* channel) {
@@ -97,7 +94,7 @@ TEST_F(FirstRun, EveryStepOfTheReadmeDoesWhatItSays) {
         wav = d->Wav->isChecked();
         d->reject();
     });
-    trigger(w, "General_Settings");
+    triggerAction(w, "General_Settings");
     EXPECT_TRUE(demo);
     EXPECT_TRUE(wav);
     QStringList filters;
@@ -115,7 +112,7 @@ TEST_F(FirstRun, EveryStepOfTheReadmeDoesWhatItSays) {
         clickRadio(d->Text);
         d->buttonOk->click();
     });
-    trigger(w, "General_Settings");
+    triggerAction(w, "General_Settings");
     EXPECT_EQ(settings.DemoTypeNumber, 1);
     EXPECT_TRUE(settings.DemoFile.isEmpty());
     EXPECT_EQ(openDemoFile(w, QStringLiteral("demo-bpsk31.out"), &filters), Tree + "/data");
@@ -153,14 +150,14 @@ TEST_F(FirstRun, EveryStepOfTheReadmeDoesWhatItSays) {
         clickRow(d->AvailableDevices, 0);
         d->buttonOk->click();
     });
-    trigger(w, "General_Settings");
+    triggerAction(w, "General_Settings");
     EXPECT_FALSE(settings.DemoMode);
     EXPECT_EQ(settings.PTTDevice, "None");
     EXPECT_EQ(inputs, QStringList{"no input device found"});
     EXPECT_EQ(outputs, QStringList{"no output device found"});
     // Reception goes on from the demo file.
     EXPECT_EQ(button->text(), "TX");
-    trigger(w, "Clear_Rx_Window");
+    triggerAction(w, "Clear_Rx_Window");
     EXPECT_TRUE(receiveUntil(w, "text demo at 1000 Hz"))
         << qPrintable(pane(settings.ActiveChannel));
     // "TX" starts a transmission, which needs the sound card: a box says it has none.
@@ -199,9 +196,9 @@ TEST_F(FirstRun, DemoModeSavedOffTheNextStartReceivesFromTheSoundCard) {
             clickRadio(d->Demomode);
             d->buttonOk->click();
         });
-        trigger(w, "General_Settings");
-        trigger(w, "SaveSettings");
-        trigger(w, "fileExitAction");
+        triggerAction(w, "General_Settings");
+        triggerAction(w, "SaveSettings");
+        triggerAction(w, "fileExitAction");
     }
     settings = Parameter();
     ModalCatcher box;

@@ -29,16 +29,13 @@ protected:
         settings = Parameter();
     }
 
-    static void trigger(Kestro& w, const char* action) {
-        w.findChild<QAction*>(QString::fromLatin1(action))->trigger();
-    }
     // RxParams/Change Mode of active Rx Channel: a click on the mode's row, then Ok.
     static void changeMode(Kestro& w, Mode mode) {
         whenShown<ModeMenu>([=](ModeMenu* d) {
             clickRow(d->RxMode, mode);
             QTest::mouseClick(d->buttonOk, Qt::LeftButton);
         });
-        trigger(w, "Change_Rx_Mode");
+        triggerAction(w, "Change_Rx_Mode");
     }
     // The receive ticks, faster than the display's timer runs them.
     static bool receiveUntil(Window& w, const QString& text) {
@@ -113,7 +110,7 @@ TEST_F(ModeStatus, ModeChangesShowTheNewModeAtOnceWithTheNoteKept) {
         clickRow(d->RxMode, RTTY2);
         QTest::mouseClick(d->buttonOk, Qt::LeftButton);
     });
-    trigger(w, "add_Rx_Window");
+    triggerAction(w, "add_Rx_Window");
     EXPECT_EQ(w.message().toStdString(), ("Receiving RTTY2" + unkeyed).toStdString());
 
     // While transmitting, the line names the transmission's mode, whatever the channel's.

@@ -27,10 +27,6 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void trigger(Kestro& w, const char* action) {
-    w.findChild<QAction*>(QString::fromLatin1(action))->trigger();
-}
-
 // Tab presses go where the keyboard sends them: to the widget that has the focus, round the
 // whole focus chain (list and line edit of the PTT device included) for 25 presses.
 void pressTab(QWidget* dialog, int times) {
@@ -67,7 +63,7 @@ protected:
             pressTab(d, tabs);
             QTest::mouseClick(d->buttonOk, Qt::LeftButton);
         });
-        trigger(w, "General_Settings");
+        triggerAction(w, "General_Settings");
         EXPECT_EQ(shown.toStdString(), Device.toStdString());
     }
 
@@ -124,7 +120,7 @@ TEST_F(StoredPtt, AMissingDeviceIsKeptByStartOkSaveSettingsAndExit) {
             EXPECT_EQ(settings.PTTDevice.toStdString(), Device.toStdString());
             EXPECT_EQ(settings.SerialPort, -1);
         }
-        trigger(w, c.save);
+        triggerAction(w, c.save);
         EXPECT_TRUE(readFile(Home.file("KestroConfig.xml")).contains(storedDevice()))
             << readFile(Home.file("KestroConfig.xml")).toStdString();
         TearDown();
@@ -179,6 +175,6 @@ TEST_F(StoredPtt, EveryTransmissionTriesTheDeviceAgainAndKeysItOnceItAppears) {
     SeenLines::requests().clear();
     expectOpenedAndKeyed(w);
 
-    trigger(w, "SaveSettings");
+    triggerAction(w, "SaveSettings");
     EXPECT_TRUE(readFile(Home.file("KestroConfig.xml")).contains(storedDevice()));
 }

@@ -1,6 +1,7 @@
 #ifndef KESTRO_TEST_WIDGETDRIVING_H
 #define KESTRO_TEST_WIDGETDRIVING_H
 
+#include <QAction>
 #include <QApplication>
 #include <QListWidget>
 #include <QRadioButton>
@@ -10,6 +11,11 @@
 #include <functional>
 
 // Driving real widgets the way an operator does.
+
+// A menu entry of the window chosen by its object name.
+inline void triggerAction(QWidget& window, const char* action) {
+    window.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+}
 
 // Runs act on the next modal dialog of type D as soon as it is up; act must close it.
 template <typename D> void whenShown(std::function<void(D*)> act) {
