@@ -12,6 +12,7 @@
 #include "Clock.h"
 #include "ControlPanel.h"
 #include "DialogParts.h"
+#include "ElidingLabel.h"
 #include "FrequencySelect.h"
 #include "MacroWindow.h"
 #include "Macros.h"
@@ -81,7 +82,7 @@ Kestro::Kestro(QWidget* parent, const char* name, Qt::WindowFlags f) : QMainWind
 
     apply_settings();
 
-    MessageLabel = new QLabel(tr("Ready"), statusBar());
+    MessageLabel = new ElidingLabel(tr("Ready"), statusBar());
     if (!PendingMessage.isEmpty())
         showState({PendingMessage});
     IMDLabel = new QLabel(statusBar());
@@ -239,6 +240,15 @@ void Kestro::makeConnections() {
     connect(Control->MacroBox, &MacroWindow::callMacro, this, &Kestro::executeMacro);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
     connect(RxDisplay, &CRxDisplay::activeModeChanged, this, &Kestro::followActiveMode);
+    // Idle, no new spectrum comes to draw the markers where the channels now are.
+    connect(RxDisplay, &CRxDisplay::newActiveChannel, Control->Spectrum,
+            &SpectrumDisplay::redrawMarkers);
+    connect(RxDisplay, &CRxDisplay::activeModeChanged, Control->Spectrum,
+            &SpectrumDisplay::redrawMarkers);
+    connect(RxDisplay->RxFreq, &FrequencySelect::FrequencyChanged, Control->Spectrum,
+            &SpectrumDisplay::redrawMarkers);
+    connect(Control->Spectrum, &SpectrumDisplay::FrequencyChanged, Control->Spectrum,
+            &SpectrumDisplay::redrawMarkers);
     connect(RxDisplay, &CRxDisplay::receptionStopped, this, &Kestro::receptionStopped);
     connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);
 }
@@ -333,7 +343,8 @@ void Kestro::fitStatusBar() {
     // The configured height is the least; a larger font gets what the fields' text takes, and
     // the bar keeps 3 pixels above its fields and 2 below them.
     int text = 0;
-    for (const QLabel* field : {MessageLabel, IMDLabel, ClockLabel, TimeLabel, DateLabel})
+    for (const QLabel* field : std::initializer_list<const QLabel*>{
+             MessageLabel, IMDLabel, ClockLabel, TimeLabel, DateLabel})
         text = std::max(text, field->sizeHint().height());
     const int height = std::max(settings.StatusBarHeight, text + 5);
     if (statusBar()->height() == height && statusBar()->minimumHeight() == height)

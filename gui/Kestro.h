@@ -20,6 +20,7 @@ class Macros;
 class Parameter;
 class QAction;
 class QFont;
+class ElidingLabel;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -163,7 +164,7 @@ private:
     bool KeepConfigFile = false; // refused at start and still in place: never written over
     QString StartDirectory;      // current when the program started, before the home was
     QString DemoFolder;          // of the demo file chosen last
-    QLabel* MessageLabel = nullptr;
+    ElidingLabel* MessageLabel = nullptr;
     QTimer* TxTimer = nullptr;
     QLabel* DateLabel = nullptr;
     QLabel* TimeLabel = nullptr;

@@ -50,6 +50,7 @@ void Kestro::chooseColor() {
     addDefaultColors(id + 1);
     ChannelColors[id] = chosen;
     RxDisplay->repaint();
+    Control->Spectrum->redrawMarkers();
 }
 
 void Kestro::setRxMode() {
@@ -75,6 +76,8 @@ void Kestro::setRxMode() {
         Control->Spectrum->setPhasePointer(channel->getPhasePointer());
     ExtraParameter options = dialog.getParameter();
     channel->setParameter(PARAM_EXTRA, &options);
+    // The RTTY shift places the second marker.
+    Control->Spectrum->redrawMarkers();
 }
 
 void Kestro::setChannelParams() {

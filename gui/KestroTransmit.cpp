@@ -12,6 +12,7 @@
 #include "CTxWindow.h"
 #include "ControlPanel.h"
 #include "DeviceVolume.h"
+#include "ElidingLabel.h"
 #include "FrequencySelect.h"
 #include "Input.h"
 #include "ModemCatalog.h"

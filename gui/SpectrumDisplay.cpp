@@ -109,9 +109,18 @@ void SpectrumDisplay::setPhasePointer(std::complex<float>* values) {
 
 void SpectrumDisplay::startPlot(double* spectrum, bool overload) {
     SpectrumData = spectrum;
+    LastOverload = overload;
     translate();
     calcFFT();
     plotspectrum(overload);
+}
+
+void SpectrumDisplay::redrawMarkers() {
+    fitPixmaps();
+    if (SpectrumPixmap.isNull())
+        return;
+    drawTrace(LastOverload);
+    SpectrumArea->update();
 }
 
 bool SpectrumDisplay::event(QEvent* event) {

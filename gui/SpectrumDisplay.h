@@ -31,6 +31,9 @@ public:
 public slots:
     void startPlot(double* spectrum, bool overload);
     void setPhasePointer(std::complex<float>* values);
+    // A channel's marker moved or changed (mode, frequency, colour, another active channel):
+    // the last trace is drawn again under the markers as they stand, no waterfall row added.
+    void redrawMarkers();
 
 signals:
     void FrequencyChanged(double frequency);
@@ -82,6 +85,7 @@ private:
     // The band the waterfall rows were drawn for.
     int WaterfallMin = 0;
     int WaterfallMax = 0;
+    bool LastOverload = false; // of the spectrum drawn last
     int BackgroundMin = 0;
     int BackgroundMax = 0;
     // The width and band the column bins were worked out for.
