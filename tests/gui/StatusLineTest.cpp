@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 TEST(StatusLine, ALongNoteIsCutWithAnEllipsisInItsFieldAndShownWholeInTheTooltip) {
     const QString note = QStringLiteral("No Outputdevice available or Outputdevice not selected");
@@ -41,10 +42,10 @@ TEST(StatusLine, ALongNoteIsCutWithAnEllipsisInItsFieldAndShownWholeInTheTooltip
         Kestro window;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // A font chosen while the window runs.
+        std::optional<DesignFont> chosen;
         if (c.points > 0) {
-            QFont chosen(QApplication::font().family());
-            chosen.setPointSize(c.points);
-            QApplication::setFont(chosen);
+            chosen.emplace(c.points, DesignFont::Points);
             QApplication::processEvents();
         }
         window.resize(c.size);
