@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what Kestro needs on Debian 12; quick when all is present.
 #   install-deps.sh program   what building and running the program needs (make run)
-#   install-deps.sh test      that and what the tests, benchmarks and fuzz replays need (make test)
+#   install-deps.sh test      that and what the tests, benchmarks and fuzz replays need (make
+#                             test; also without an argument)
 # Nothing installed is ever removed: a package whose installation would remove another is
 # left out with a line naming what apt wanted to remove. Without a package the program needs
-# the script fails; tests whose package is left out skip and say why.
+# the script fails; the real-time audio tests skip, saying why, without pulseaudio.
 # Uses only shell builtins besides dpkg-query, apt-get, node and npm (its test runs it so).
 set -euo pipefail
 mode=${1:-test}
