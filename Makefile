@@ -1,17 +1,23 @@
-# make run: install what is missing, build, start Kestro.  make test: the same, then the tests.
+# make run: install what the program needs, build it alone, start Kestro.
+# make test: install what the tests need too, build everything, run the tests.
+# Both share the build directory; switching between them builds nothing of the program again.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test clean
+.PHONY: program build run test clean
 
-deps:
-	@./scripts/install-deps.sh
+program:
+	@./scripts/install-deps.sh program
+	$(CONFIGURE) -DKESTRO_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target kestro
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build:
+	@./scripts/install-deps.sh test
+	$(CONFIGURE) -DKESTRO_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: program
 	./$(BUILD)/bin/kestro
 
 test: build

@@ -3,6 +3,12 @@
 void PulseEnvironment::SetUp() {
     home = new AudioTestHome;
     server = new PulseServer;
+    if (!PulseServer::installed()) {
+        unavailable = "pulseaudio is not installed, so no private sound server can be started "
+                      "(scripts/install-deps.sh test installs it unless that would remove "
+                      "another package, such as PipeWire's pipewire-pulse)";
+        return;
+    }
     ASSERT_TRUE(server->start(home->file(""))) << server->error().toStdString();
     const QByteArray at = "server \"" + server->address().toUtf8() + "\"; ";
     home->writeAsoundrc("pcm.kestro_sink { type pulse; device \"kestro\"; " + at +
@@ -26,4 +32,9 @@ void PulseEnvironment::SetUp() {
 void PulseEnvironment::TearDown() {
     delete home;
     delete server;
+}
+
+void PulseEnvironment::skipWithoutServer() const {
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << unavailable.toStdString();
 }

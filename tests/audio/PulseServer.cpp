@@ -24,6 +24,10 @@ void PulseServer::freeze(bool frozen) {
         ::kill(static_cast<pid_t>(daemon.processId()), frozen ? SIGSTOP : SIGCONT);
 }
 
+bool PulseServer::installed() {
+    return !QStandardPaths::findExecutable("pulseaudio").isEmpty();
+}
+
 bool PulseServer::start(const QString& home) {
     const QString program = QStandardPaths::findExecutable("pulseaudio");
     if (program.isEmpty()) {

@@ -15,6 +15,8 @@ public:
     PulseServer(const PulseServer&) = delete;
     PulseServer& operator=(const PulseServer&) = delete;
 
+    // Whether the pulseaudio program is on PATH.
+    static bool installed();
     // Starts the server with `home` as its HOME; false with the reason in error().
     bool start(const QString& home);
     void kill();

@@ -65,9 +65,14 @@ std::vector<int> rawVolumes(const QString& what, const QString& name) {
         values.push_back(it.next().captured(1).toInt());
     return values;
 }
+
+class SoundOnPulse : public testing::Test {
+protected:
+    void SetUp() override { pulse->skipWithoutServer(); }
+};
 } // namespace
 
-TEST(SoundOnPulse, ToneIntoTheSinkComesBackOnTheLeftChannelOnly) {
+TEST_F(SoundOnPulse, ToneIntoTheSinkComesBackOnTheLeftChannelOnly) {
     // sox writes 600 Hz on the left and 1500 Hz on the right; paplay plays it into the sink.
     const QString wav = pulse->home->file("stereo.wav");
     QProcess sox;
@@ -93,7 +98,7 @@ TEST(SoundOnPulse, ToneIntoTheSinkComesBackOnTheLeftChannelOnly) {
     EXPECT_LT(toneAmplitude(got, middle, 4096, 1500), 0.005);
 }
 
-TEST(SoundOnPulse, OurPlaybackIsRecordedAtSixTenthsInFullBeforeCloseReturns) {
+TEST_F(SoundOnPulse, OurPlaybackIsRecordedAtSixTenthsInFullBeforeCloseReturns) {
     // A silent lead-in block, then the tone: the server's monitor misses the first moments of
     // a stream starting on an idle sink.
     constexpr int Blocks = 5;
@@ -134,7 +139,7 @@ TEST(SoundOnPulse, OurPlaybackIsRecordedAtSixTenthsInFullBeforeCloseReturns) {
         ASSERT_LT(std::abs(got[i]), 1e-3) << "sound after the last block at " << i - last;
 }
 
-TEST(SoundOnPulse, MixerLayerSetsTheSinkAndMonitorVolumes) {
+TEST_F(SoundOnPulse, MixerLayerSetsTheSinkAndMonitorVolumes) {
     EXPECT_EQ(setVolume(pulse->sink, false, 0.5f), VolumeResult::NoError);
     EXPECT_EQ(rawVolumes("sink", "kestro"), (std::vector<int>{32768, 32768}));
     EXPECT_EQ(hostSetVolume(pulse->sink, 2, false, 0.25f), VolumeResult::NoError);
@@ -149,7 +154,7 @@ TEST(SoundOnPulse, MixerLayerSetsTheSinkAndMonitorVolumes) {
     EXPECT_EQ(setVolume(pulse->monitor, true, 1.0f), VolumeResult::NoError);
 }
 
-TEST(SoundOnPulse, OpeningAgainReplacesTheStreamSoNothingArrivesAfterClose) {
+TEST_F(SoundOnPulse, OpeningAgainReplacesTheStreamSoNothingArrivesAfterClose) {
     selectInputDevice(pulse->monitor);
     CSound sound(-1);
     QString message;
@@ -170,7 +175,7 @@ TEST(SoundOnPulse, OpeningAgainReplacesTheStreamSoNothingArrivesAfterClose) {
     EXPECT_EQ(sound.getSamples(block.data(), N), 0);
 }
 
-TEST(SoundOnPulse, CloseReturnsWhenTheServerDiesWithBlocksQueued) {
+TEST_F(SoundOnPulse, CloseReturnsWhenTheServerDiesWithBlocksQueued) {
     selectOutputDevice(pulse->sink);
     CSound sound(-1);
     QString message;

@@ -72,6 +72,7 @@ protected:
     void SetUp() override {
         settings = Parameter();
         settings.DemoMode = false;
+        pulse->skipWithoutServer();
     }
     void TearDown() override { settings = Parameter(); }
 };
