@@ -239,6 +239,10 @@ void Kestro::makeConnections() {
     connect(Control->MacroBox, &MacroWindow::callMacro, this, &Kestro::executeMacro);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
     connect(RxDisplay, &CRxDisplay::activeModeChanged, this, &Kestro::followActiveMode);
+    // The scope reads the phase values kept by the active channel's demodulator of the moment.
+    connect(RxDisplay, &CRxDisplay::activeDemodulatorReplaced, this, [this] {
+        Control->Spectrum->setPhasePointer(settings.ActiveChannel->getPhasePointer());
+    });
     connect(RxDisplay, &CRxDisplay::receptionStopped, this, &Kestro::receptionStopped);
     connect(RxDisplay->RecordingBox->Record, &QRadioButton::toggled, this, &Kestro::recording);
 }
