@@ -5,6 +5,7 @@
 #include "CRxDisplay.h"
 #include "CRxWindow.h"
 #include "CSquelch.h"
+#include "CTxWindow.h"
 #include "FrequencySelect.h"
 #include "Kestro.h"
 #include "ModalCatcher.h"
@@ -407,10 +408,10 @@ TEST_F(Reception, RxRefusesADemoFileOfAnotherSampleRateAndStaysIdle) {
 }
 
 // README step 3 with two WAV files, in every mode: receive A, choose B in File/Open Demo File,
-// "TX" with the entry empty, "RX"; then back to A, and so on. Each turn is broken off at
-// another point of the text, mid-character as it falls. The pane shows each file's text from
-// its first character on, as far as it came, and nothing between: no character is made of bits
-// from before a break.
+// send a line (or press "TX" with the entry empty), "RX"; then back to A, and so on. Each turn
+// is broken off at another point of the looping file, mid-character as it falls. The pane
+// shows each file's text from its first character on, as far as it came, and the sent line,
+// with nothing between: no character is made of bits from before a break.
 TEST_F(Reception, EveryTurnBackToReceivingStartsTheNewFileAfreshInEveryMode) {
     struct Case {
         Mode mode;
@@ -422,20 +423,23 @@ TEST_F(Reception, EveryTurnBackToReceivingStartsTheNewFileAfreshInEveryMode) {
         {BPSK, "BPSK", false},  {QPSK, "QPSK", false},     {RTTY, "RTTY", false},
         {RTTY2, "RTTY", false}, {MFSK16, "MFSK16", false},
     };
-    // Where each turn is broken off, as a share of the signal's blocks.
-    const double breaks[] = {0.45, 0.6, 0.75, 0.9};
+    // Where each turn is broken off, in blocks of the file (the second turn after a loop), and
+    // what is sent before the next one.
+    const double breaks[] = {0.5, 1.4, 0.7, 0.85};
+    const char* lines[] = {"hello test line", "", "de kestro k"};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.encoderMode) + (c.squelch ? " squelch on" : " squelch off"));
         const bool rtty = c.mode == RTTY || c.mode == RTTY2;
         QString texts[2] = {"the quick brown fox jumps over the lazy dog 0123",
                             "NEW STATION CALLING CQ DE KESTRO 4567 K"};
-        std::vector<double> audio[2];
+        int blocks[2];
         QString files[2];
         for (int f = 0; f < 2; ++f) {
             if (rtty)
                 texts[f] = texts[f].toUpper();
-            audio[f] = encoded(texts[f], 1000, c.encoderMode);
-            files[f] = writeWav(padded(audio[f]), QStringLiteral("file%1.wav").arg(f));
+            const std::vector<double> file = padded(encoded(texts[f], 1000, c.encoderMode));
+            blocks[f] = ticksFor(file);
+            files[f] = writeWav(file, QStringLiteral("file%1.wav").arg(f));
         }
         settings.DemoFile = files[0];
         Kestro w;
@@ -458,13 +462,15 @@ TEST_F(Reception, EveryTurnBackToReceivingStartsTheNewFileAfreshInEveryMode) {
         for (int turn = 0; turn < 4; ++turn) {
             SCOPED_TRACE(turn);
             const int f = turn % 2;
-            tick(w, int(breaks[turn] * ticksFor(audio[f])));
+            tick(w, int(breaks[turn] * blocks[f]));
             const QString all = flow(channel);
             const QString piece = all.mid(shown.size());
             EXPECT_GE(piece.size(), 10) << qPrintable(all);
-            EXPECT_EQ(piece.toStdString(), texts[f].left(piece.size()).toStdString())
+            const QString looped = texts[f].repeated(2);
+            EXPECT_EQ(piece.toStdString(), looped.left(piece.size()).toStdString())
                 << qPrintable(all);
-            shown = all;
+            if (breaks[turn] > 1.0)
+                EXPECT_GT(piece.size(), texts[f].size()) << qPrintable(all);
             if (turn == 3)
                 break;
             whenShown<QFileDialog>([&](QFileDialog* d) {
@@ -473,12 +479,16 @@ TEST_F(Reception, EveryTurnBackToReceivingStartsTheNewFileAfreshInEveryMode) {
             });
             triggerAction(w, "Open_Demo_File");
             ASSERT_EQ(settings.DemoFile, files[1 - f]);
+            QTest::keyClicks(w.findChild<CTxWindow*>("TxWindow"), lines[turn]);
             QTest::mouseClick(button, Qt::LeftButton); // reads TX
             ASSERT_EQ(settings.RxTxStatus, STATUS_TRANSMITTING);
             QTest::mouseClick(button, Qt::LeftButton); // reads RX
             for (int i = 0; i < 500 && settings.RxTxStatus != STATUS_RECEIVING; ++i)
                 QMetaObject::invokeMethod(&w, "process_txdata");
             ASSERT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+            // The sent line shows as it goes out.
+            shown = flow(channel);
+            EXPECT_EQ(shown.mid(all.size()).toLower().toStdString(), lines[turn]);
         }
         display(w)->stop_process_loop();
     }
