@@ -486,6 +486,8 @@ TEST_F(Reception, EveryTurnBackToReceivingStartsTheNewFileAfreshInEveryMode) {
             for (int i = 0; i < 500 && settings.RxTxStatus != STATUS_RECEIVING; ++i)
                 QMetaObject::invokeMethod(&w, "process_txdata");
             ASSERT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+            // The phase scope reads the new receiver's points, not the old one's.
+            EXPECT_EQ(w.findChild<SpectrumDisplay*>()->phasePointer(), channel->getPhasePointer());
             // The sent line shows as it goes out.
             shown = flow(channel);
             EXPECT_EQ(shown.mid(all.size()).toLower().toStdString(), lines[turn]);
