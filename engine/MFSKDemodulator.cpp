@@ -19,21 +19,43 @@ bool MFSKDemodulator::Init(double SampleRate, int BlockSize) {
     Fs = SampleRate;
     N = static_cast<int>(Fs / ToneSpacing + 0.5);
     MixerStep = 2.0 * M_PI * (RxFrequency - 1000.0) / Fs;
-    for (Deinterleaver& d : Deinterleavers)
-        d = Deinterleaver();
-    SamplesSinceDecision = 0;
-    DecisionSpacing = 0;
-    CurrentClear = false;
-    PreviousClear = false;
-    GridLow = 0;
-    GridHigh = 0;
-    AfcSettling = 0;
     try {
         Analytic.assign(BlockSize, {0.0, 0.0});
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return initHilbert(BlockSize) && init_sfft(N);
+    if (!initHilbert(BlockSize) || !init_sfft(N))
+        return false;
+    SilentRun = 0;
+    restartDecoding();
+    return true;
+}
+
+void MFSKDemodulator::restartDecoding() {
+    std::fill(std::begin(BinReal), std::end(BinReal), 0.0);
+    std::fill(std::begin(BinImag), std::end(BinImag), 0.0);
+    std::fill(History.begin(), History.end(), std::complex<double>());
+    std::fill(Pipe.begin(), Pipe.end(), Row{});
+    HistoryIndex = 0;
+    PipeIndex = 0;
+    SampleCounter = 0;
+    SyncOffset = 0;
+    SyncAccumulator = 0.0f;
+    HoldOff = 0;
+    CurrentSymbol = PreviousSymbol = SecondPreviousSymbol = 0;
+    CurrentVector = PreviousVector = SecondPreviousVector = {};
+    for (Deinterleaver& d : Deinterleavers)
+        d = Deinterleaver();
+    Decoder = Viterbi(7, 0x6D, 0x4F, &MFSKDemodulator::MFSKDistance);
+    SamplesSinceDecision = 0;
+    DecisionSpacing = 0;
+    Heard = 0;
+    CurrentClear = false;
+    PreviousClear = false;
+    GridLow = 0;
+    GridHigh = 0;
+    AfcSettling = 0;
+    BitRegister = 0;
 }
 
 bool MFSKDemodulator::init_sfft(int len) {
@@ -87,6 +109,13 @@ void MFSKDemodulator::ProcessInput(double* samples, double*) {
                  mixer.real() * turn.imag() + mixer.imag() * turn.real()};
         z = {z.real() * mixer.real() - z.imag() * mixer.imag(),
              z.real() * mixer.imag() + z.imag() * mixer.real()};
+        if (samples[i] != 0.0) {
+            SilentRun = 0;
+        } else if (SilentRun < N && ++SilentRun == N) {
+            restartDecoding();
+        }
+        if (SilentRun == N)
+            continue;
         sfft(z);
         double* row = Pipe[PipeIndex].data();
         for (int k = 0; k < Tones; ++k) {

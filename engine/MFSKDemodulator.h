@@ -42,6 +42,8 @@ private:
     using Row = std::array<double, 2 * Tones>;
 
     bool init_sfft(int len);
+    // Back to the state of a demodulator that has heard nothing, its settings and tuning kept.
+    void restartDecoding();
     void sfft(std::complex<double> z);
     void binPowers(double* powers) const;
     int decodesymbol(const double* powers) const;
@@ -108,6 +110,12 @@ private:
     int GridHigh = 0;             // and one tone above it
     int AfcSettling = 0;          // decisions to wait after a whole-tone move
     unsigned int BitRegister = 0; // decoded bits since the last code boundary
+    // Input samples in a row that were exactly 0, up to N. Digital silence of a symbol's length
+    // carries no signal (a demo file's end, a muted input): the decoder starts afresh after it
+    // and decides nothing during it, so neither the symbols still held in the deinterleavers
+    // and the decoder nor the dying echo of the last tone in the damped bins join the next
+    // transmission.
+    int SilentRun = 0;
 };
 
 #endif

@@ -21,10 +21,9 @@ public:
     ReceiveChain(const ReceiveChain&) = delete;
     ReceiveChain& operator=(const ReceiveChain&) = delete;
 
-    // Empties the filter and the spectrum; the transform plan is made once per process.
+    // Empties the filter and the spectrum, as every new reception starts; the transform plan
+    // is made once per process.
     void Init();
-    // A new reception starts with an empty delay line; the last spectrum is kept.
-    void ResetFilter() { Filter.Init(); }
     // samples holds BlockSize values; channels are walked from first along the chain.
     void Process(double* samples, ReceiveChannel* first);
 

@@ -75,22 +75,42 @@ CRxChannel* CRxChannel::getChannel(int id) {
 void CRxChannel::setMode(Mode mode) {
     if (mode == ModulationType)
         return;
+    replaceDemodulator(mode, false);
+    emit modeChanged();
+}
+
+void CRxChannel::restartReceiver() {
+    replaceDemodulator(ModulationType, true);
+}
+
+void CRxChannel::replaceDemodulator(Mode mode, bool keepAll) {
     Demodulator->disconnect();
     const double frequency = Demodulator->getRxFrequency();
     const double tuned = Demodulator->getTunedFrequency();
     const bool afc = Demodulator->getAFC();
+    const bool wide = Demodulator->getAFCWide();
     const bool squelch = Demodulator->getSquelchState();
     const int threshold = Demodulator->getThreshold();
+    const auto* held = static_cast<const ExtraParameter*>(Demodulator->getParameter(PARAM_EXTRA));
+    const bool hasOptions = keepAll && held != nullptr;
+    ExtraParameter options;
+    if (hasOptions)
+        options = *held;
     Demodulator.reset();
     ModulationType = mode;
     makeDemodulator(mode);
+    // The options first: a spacing of their own retunes an RTTY receiver's upper tone.
+    if (hasOptions)
+        Demodulator->setParameter(PARAM_EXTRA, &options);
     Demodulator->tuneRxFrequency(tuned);
     Demodulator->setRxFrequency(frequency);
     Demodulator->setAfc(afc);
+    if (keepAll)
+        Demodulator->setAFCWide(wide);
     Demodulator->setThreshold(threshold);
     Demodulator->setSquelch(squelch);
     connect(Demodulator.get(), &CDemodulator::newSymbol, RxWindow, &CRxWindow::updateRx);
-    emit modeChanged();
+    emit demodulatorReplaced();
 }
 
 void CRxChannel::setGeometry(int x, int y, int w, int h) {

@@ -67,6 +67,9 @@ public slots:
     void updateRx(char c);
     void clearRxWindow();
     void setMode(Mode mode);
+    // A fresh demodulator of the same mode, with the channel's frequencies, AFC, wide AFC,
+    // squelch and RTTY options: nothing heard before a break in reception reaches the text.
+    void restartReceiver();
     void setQsoData(QsoInfo record) { QsoData = record; }
     QsoInfo getQsoData() const { return QsoData; }
     void record(bool on);
@@ -75,12 +78,17 @@ signals:
     void Triggered(int id);
     // The channel receives another mode (a new demodulator).
     void modeChanged();
+    // The demodulator was replaced; what it lent out (the phase-scope points) went with it.
+    void demodulatorReplaced();
 
 private slots:
     void triggered();
 
 private:
     void makeDemodulator(Mode mode);
+    // Replaces the demodulator by one for mode; keepAll carries the wide AFC and the RTTY
+    // options over too, which a change of mode leaves to its caller.
+    void replaceDemodulator(Mode mode, bool keepAll);
 
     CRxWindow* RxWindow = nullptr;
     std::unique_ptr<CDemodulator> Demodulator;

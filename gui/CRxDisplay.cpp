@@ -89,7 +89,11 @@ bool CRxDisplay::isReceiving() const {
 bool CRxDisplay::start_process_loop() {
     if (Source == nullptr)
         Source = SoundDevice::create();
-    Chain.ResetFilter();
+    // Reception starts anew as on fresh channels: nothing from before the break (the filter's
+    // samples, the spectrum, the demodulators' bits and symbols) goes into the first blocks.
+    Chain.Init();
+    for (CRxChannel* c = FirstChannel; c != nullptr; c = c->getNextChannel())
+        c->restartReceiver();
     QString message;
     if (Source->open_Device_read(&message)) {
         RxTimer->start(settings.DemoMode ? DemoTick : SoundCardTick);
@@ -208,6 +212,10 @@ void CRxDisplay::watchChannel(CRxChannel* channel) {
     connect(channel, &CRxChannel::modeChanged, this, [this, channel] {
         if (channel == settings.ActiveChannel)
             emit activeModeChanged();
+    });
+    connect(channel, &CRxChannel::demodulatorReplaced, this, [this, channel] {
+        if (channel == settings.ActiveChannel)
+            emit activeDemodulatorReplaced();
     });
 }
 

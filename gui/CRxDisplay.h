@@ -55,6 +55,8 @@ signals:
     void newActiveChannel();
     // The active channel receives another mode.
     void activeModeChanged();
+    // The active channel's demodulator was replaced: its phase-scope points are new ones.
+    void activeDemodulatorReplaced();
     void new_IMD(float imd);
     // The source went away during reception; the loop has been stopped.
     void receptionStopped(const QString& message);

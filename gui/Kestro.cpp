@@ -240,6 +240,10 @@ void Kestro::makeConnections() {
     connect(Control->MacroBox, &MacroWindow::callMacro, this, &Kestro::executeMacro);
     connect(RxDisplay, &CRxDisplay::newActiveChannel, this, &Kestro::setChannelParams);
     connect(RxDisplay, &CRxDisplay::activeModeChanged, this, &Kestro::followActiveMode);
+    // The scope reads the phase values kept by the active channel's demodulator of the moment.
+    connect(RxDisplay, &CRxDisplay::activeDemodulatorReplaced, this, [this] {
+        Control->Spectrum->setPhasePointer(settings.ActiveChannel->getPhasePointer());
+    });
     // Idle, no new spectrum comes to draw the markers where the channels now are.
     connect(RxDisplay, &CRxDisplay::newActiveChannel, Control->Spectrum,
             &SpectrumDisplay::redrawMarkers);

@@ -122,3 +122,31 @@ TEST(MfskLoopback, WithoutAfcTheFrequencyStaysWhereItWasSet) {
     EXPECT_EQ(demodulator.getRxFrequency(), 1000.0);
     EXPECT_EQ(demodulator.getSquelchValue(), 0);
 }
+
+// A demo file's end or a muted input: digital silence between two transmissions. After it the
+// receiver decodes the next one as a fresh receiver would, and during it decides nothing: no
+// character from the symbols still held from the first or from the last tone dying away in
+// the bins, however long the silence. Noise on the transmissions, a station 3 Hz high.
+TEST(MfskLoopback, DigitalSilenceBetweenTransmissionsLeavesNothingBetweenTheirTexts) {
+    const QString second = QStringLiteral("NEW STATION de dk9xyz k");
+    const int gaps[] = {706, 2000, 4096 * 4, 11025 * 8};
+    unsigned seed = 2000;
+    for (int gap : gaps) {
+        ++seed;
+        SCOPED_TRACE(testing::Message() << "gap " << gap << " seed " << seed);
+        std::mt19937 rng(seed);
+        std::normal_distribution<double> gauss(0.0, 0.3);
+        std::vector<double> rx;
+        for (const QString& text : {Text, second}) {
+            for (double v : transmit(text, 1003.0, 1))
+                rx.push_back(0.5 * v + gauss(rng));
+            rx.insert(rx.end(), gap, 0.0);
+        }
+        rx.resize((rx.size() / Block + 1) * Block, 0.0);
+        MFSKDemodulator demodulator;
+        ASSERT_TRUE(demodulator.Init(Rate, Block));
+        demodulator.tuneRxFrequency(1000.0);
+        demodulator.setAfc(true);
+        EXPECT_EQ(receive(demodulator, rx), latin1(Text + second));
+    }
+}

@@ -5,9 +5,11 @@
 #include "CRxDisplay.h"
 #include "CRxWindow.h"
 #include "CSquelch.h"
+#include "CTxWindow.h"
 #include "FrequencySelect.h"
 #include "Kestro.h"
 #include "ModalCatcher.h"
+#include "ModeMenu.h"
 #include "Palette.h"
 #include "Parameter.h"
 #include "SpectrumDisplay.h"
@@ -21,7 +23,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -61,8 +65,8 @@ protected:
         EXPECT_TRUE(WavFile::read(path, &samples, &rate, &error)) << error.toStdString();
         return samples;
     }
-    QString writeWav(const std::vector<double>& samples) {
-        const QString path = Home.file("demo.wav");
+    QString writeWav(const std::vector<double>& samples, const QString& name = "demo.wav") {
+        const QString path = Home.file(name);
         QString error;
         EXPECT_TRUE(WavFile::write(path, samples, &error)) << error.toStdString();
         return path;
@@ -79,6 +83,13 @@ protected:
             QMetaObject::invokeMethod(display(w), "process_rxdata");
     }
     static int ticksFor(const std::vector<double>& samples) { return int(samples.size()) / 4096; }
+    // The pane's rows run together, as the text flowed in.
+    static QString flow(CRxChannel* channel) {
+        QString all;
+        for (int row = 0; row <= channel->pane()->currentRow(); ++row)
+            all += channel->pane()->rowText(row);
+        return all;
+    }
     static QString text(CRxChannel* channel) {
         QString all;
         for (int row = 0; row <= channel->pane()->currentRow(); ++row)
@@ -394,4 +405,93 @@ TEST_F(Reception, RxRefusesADemoFileOfAnotherSampleRateAndStaysIdle) {
     tick(w, 10);
     EXPECT_TRUE(text(settings.ActiveChannel).trimmed().isEmpty())
         << text(settings.ActiveChannel).toStdString();
+}
+
+// README step 3 with two WAV files, in every mode: receive A, choose B in File/Open Demo File,
+// send a line (or press "TX" with the entry empty), "RX"; then back to A, and so on. Each turn
+// is broken off at another point of the looping file, mid-character as it falls. The pane
+// shows each file's text from its first character on, as far as it came, and the sent line,
+// with nothing between: no character is made of bits from before a break.
+TEST_F(Reception, EveryTurnBackToReceivingStartsTheNewFileAfreshInEveryMode) {
+    struct Case {
+        Mode mode;
+        const char* encoderMode;
+        bool squelch;
+    };
+    const Case cases[] = {
+        {BPSK, "BPSK", true}, // as the README runs it
+        {BPSK, "BPSK", false},  {QPSK, "QPSK", false},     {RTTY, "RTTY", false},
+        {RTTY2, "RTTY", false}, {MFSK16, "MFSK16", false},
+    };
+    // Where each turn is broken off, in blocks of the file (the second turn after a loop), and
+    // what is sent before the next one.
+    const double breaks[] = {0.5, 1.4, 0.7, 0.85};
+    const char* lines[] = {"hello test line", "", "de kestro k"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.encoderMode) + (c.squelch ? " squelch on" : " squelch off"));
+        const bool rtty = c.mode == RTTY || c.mode == RTTY2;
+        QString texts[2] = {"the quick brown fox jumps over the lazy dog 0123",
+                            "NEW STATION CALLING CQ DE KESTRO 4567 K"};
+        int blocks[2];
+        QString files[2];
+        for (int f = 0; f < 2; ++f) {
+            if (rtty)
+                texts[f] = texts[f].toUpper();
+            const std::vector<double> file = padded(encoded(texts[f], 1000, c.encoderMode));
+            blocks[f] = ticksFor(file);
+            files[f] = writeWav(file, QStringLiteral("file%1.wav").arg(f));
+        }
+        settings.DemoFile = files[0];
+        Kestro w;
+        w.show();
+        if (c.mode != BPSK) {
+            whenShown<ModeMenu>([&](ModeMenu* d) {
+                clickRow(d->RxMode, c.mode);
+                QTest::mouseClick(d->buttonOk, Qt::LeftButton);
+            });
+            triggerAction(w, "Change_Rx_Mode");
+        }
+        display(w)->findChild<CSquelch*>("Squelch")->setSquelchState(c.squelch);
+        CRxChannel* channel = settings.ActiveChannel;
+        ASSERT_EQ(channel->getModulationType(), c.mode);
+        auto* button = w.findChild<CLedButton*>("RXTX");
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+
+        QString shown;
+        for (int turn = 0; turn < 4; ++turn) {
+            SCOPED_TRACE(turn);
+            const int f = turn % 2;
+            tick(w, int(breaks[turn] * blocks[f]));
+            const QString all = flow(channel);
+            const QString piece = all.mid(shown.size());
+            EXPECT_GE(piece.size(), 10) << qPrintable(all);
+            const QString looped = texts[f].repeated(2);
+            EXPECT_EQ(piece.toStdString(), looped.left(piece.size()).toStdString())
+                << qPrintable(all);
+            if (breaks[turn] > 1.0)
+                EXPECT_GT(piece.size(), texts[f].size()) << qPrintable(all);
+            if (turn == 3)
+                break;
+            whenShown<QFileDialog>([&](QFileDialog* d) {
+                d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(files[1 - f]);
+                QMetaObject::invokeMethod(d, "accept");
+            });
+            triggerAction(w, "Open_Demo_File");
+            ASSERT_EQ(settings.DemoFile, files[1 - f]);
+            QTest::keyClicks(w.findChild<CTxWindow*>("TxWindow"), lines[turn]);
+            QTest::mouseClick(button, Qt::LeftButton); // reads TX
+            ASSERT_EQ(settings.RxTxStatus, STATUS_TRANSMITTING);
+            QTest::mouseClick(button, Qt::LeftButton); // reads RX
+            for (int i = 0; i < 500 && settings.RxTxStatus != STATUS_RECEIVING; ++i)
+                QMetaObject::invokeMethod(&w, "process_txdata");
+            ASSERT_EQ(settings.RxTxStatus, STATUS_RECEIVING);
+            // The phase scope reads the new receiver's points, not the old one's.
+            EXPECT_EQ(w.findChild<SpectrumDisplay*>()->phasePointer(), channel->getPhasePointer());
+            // The sent line shows as it goes out.
+            shown = flow(channel);
+            EXPECT_EQ(shown.mid(all.size()).toLower().toStdString(), lines[turn]);
+        }
+        display(w)->stop_process_loop();
+    }
 }

@@ -108,6 +108,66 @@ TEST_F(RxChannel, ModeChangeCarriesTuningAndSquelchToTheNewDemodulator) {
     EXPECT_EQ(channel.pane()->rowText(0), "ry");
 }
 
+// A restart after a break in reception: a new demodulator of the same mode, tuned, switched and
+// set up as the old one was, whose characters reach the same pane.
+TEST_F(RxChannel, RestartKeepsModeTuningSwitchesAndRttyOptions) {
+    CRxChannel::setDemodulatorFactory({});
+    ExtraParameter options;
+    options.reverse = 0;
+    options.parity = 1;
+    options.spacing = 850;
+    options.stopbits = 2;
+    for (int mode : {BPSK, QPSK, RTTY, MFSK16, RTTY2}) {
+        SCOPED_TRACE(mode);
+        const bool rtty = mode == RTTY || mode == RTTY2;
+        CRxChannel channel(0, &Parent, Mode(mode), 1000);
+        channel.tuneRxFrequency(1230.0);
+        channel.setRxFrequency(1234.56); // where the AFC took it
+        channel.setAFC(false);
+        channel.setAFCWide(false);
+        channel.setThreshold(40);
+        channel.setSquelch(false);
+        if (rtty)
+            channel.setParameter(PARAM_EXTRA, &options);
+        QSignalSpy replaced(&channel, &CRxChannel::demodulatorReplaced);
+        QSignalSpy modeChanged(&channel, &CRxChannel::modeChanged);
+
+        channel.restartReceiver();
+        EXPECT_EQ(replaced.count(), 1);
+        EXPECT_EQ(modeChanged.count(), 0);
+        EXPECT_EQ(channel.getModulationType(), mode);
+        EXPECT_EQ(channel.getRxFrequency(), 1234.56);
+        EXPECT_EQ(channel.demodulator()->getTunedFrequency(), 1230.0);
+        EXPECT_FALSE(channel.getAFC());
+        EXPECT_FALSE(channel.getAFCWide());
+        EXPECT_EQ(channel.getThreshold(), 40);
+        EXPECT_FALSE(channel.getSquelchState());
+        EXPECT_EQ(channel.getPhasePointer() != nullptr, mode == BPSK || mode == QPSK);
+        if (rtty) {
+            const auto* kept = static_cast<ExtraParameter*>(channel.getParameter(PARAM_EXTRA));
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(kept->reverse, 0);
+            EXPECT_EQ(kept->parity, 1);
+            EXPECT_EQ(kept->spacing, 850);
+            EXPECT_EQ(kept->stopbits, 2);
+            EXPECT_EQ(channel.get2RxFrequency(), 2084);
+        }
+    }
+}
+
+TEST_F(RxChannel, RestartedReceiverWritesToTheSamePane) {
+    CRxChannel channel(0, &Parent, MFSK16, 1000);
+    channel.updateRx('a');
+    channel.restartReceiver();
+    EXPECT_EQ(recorder(channel)->InitRate, 11025.0);
+    EXPECT_EQ(recorder(channel)->InitBlockSize, 4096);
+    EXPECT_TRUE(recorder(channel)->Blocks.empty());
+    double block[4096] = {};
+    recorder(channel)->Decoded = "bc";
+    channel.processInput(block, block);
+    EXPECT_EQ(channel.pane()->rowText(0), "abc");
+}
+
 TEST_F(RxChannel, PhasePointerOnlyForPskModes) {
     for (int mode : {BPSK, QPSK, RTTY, MFSK16, RTTY2}) {
         SCOPED_TRACE(mode);

@@ -189,6 +189,41 @@ TEST_F(RxDisplay, ChannelsGetThePreviousTicksSpectrumAndASineLandsInItsBin) {
     EXPECT_EQ(r->Blocks[1].spectrum, firstSpectrum);
 }
 
+// After a break every channel starts as on a display that has received nothing: a new
+// demodulator gets the first block the filter makes from the new audio alone and a zero
+// spectrum, whatever was received before.
+TEST_F(RxDisplay, ReceptionStartedAnewFeedsEveryChannelAsAFreshDisplayDoes) {
+    auto heard = [](int i) { return 0.1 * std::cos(0.7 * i); };
+    std::vector<RecordingDemodulator::Block> wanted;
+    {
+        ReceiveDisplay reference;
+        reference.addRxWindow(1500, MFSK16, "m");
+        reference.queue(heard);
+        reference.process_rxdata();
+        for (int id = 0; id < 2; ++id)
+            wanted.push_back(recorder(reference.channel(id))->Blocks.at(0));
+    }
+
+    ReceiveDisplay d;
+    d.addRxWindow(1500, MFSK16, "m");
+    d.queue([](int i) { return 0.3 * std::sin(2 * M_PI * 1000.0 * i / 11025.0); }, 3);
+    for (int b = 0; b < 3; ++b)
+        d.process_rxdata();
+    QSignalSpy replaced(&d, &CRxDisplay::activeDemodulatorReplaced);
+    ASSERT_TRUE(d.start_process_loop());
+    d.timer()->stop();
+    EXPECT_EQ(replaced.count(), 1) << "the active channel's phase points went with it";
+    d.queue(heard);
+    d.process_rxdata();
+    for (int id = 0; id < 2; ++id) {
+        SCOPED_TRACE(id);
+        const RecordingDemodulator* now = recorder(d.channel(id));
+        ASSERT_EQ(now->Blocks.size(), 1u);
+        EXPECT_EQ(now->Blocks[0].samples, wanted[std::size_t(id)].samples);
+        EXPECT_EQ(now->Blocks[0].spectrum, wanted[std::size_t(id)].spectrum);
+    }
+}
+
 TEST_F(RxDisplay, OverloadOnlyOnPositiveSamplesAboveTheLimit) {
     struct Case {
         const char* what;
