@@ -45,5 +45,8 @@ int main(int argc, char** argv) {
         std::fill(block + got, block + ReceiveLoop::BlockSize, 0.0);
         loop.processBlock(block);
     }
+    // A character whose stop bit ends the recording is decided only on samples after it.
+    std::fill(block, block + ReceiveLoop::BlockSize, 0.0);
+    loop.processBlock(block);
     return 0;
 }

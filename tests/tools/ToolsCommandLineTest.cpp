@@ -1,10 +1,12 @@
 #include "ToolProcess.h"
+#include "WavFile.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {} // namespace
 
@@ -28,6 +30,35 @@ TEST(ToolsCommandLine, EncodeThenDecodeReturnsTheText) {
         ASSERT_EQ(decoded.exitCode, 0) << decoded.err.constData();
         EXPECT_TRUE(decoded.out.endsWith(text)) << mode << ": " << decoded.out.constData();
         EXPECT_TRUE(decoded.err.isEmpty());
+    }
+}
+
+TEST(ToolsCommandLine, ARecordingThatEndsWithTheLastCharacterDecodesIt) {
+    // The transmission's audio alone, ending at its last non-zero sample on a block edge:
+    // nothing of the file is left to zero-fill, and the decoder must flush by itself.
+    QTemporaryDir dir;
+    for (const char* mode : {"BPSK", "QPSK", "RTTY", "RTTY2", "MFSK16"}) {
+        SCOPED_TRACE(mode);
+        const QString sent = QStringLiteral("NEW TEXT");
+        const QString wav = dir.filePath(QString(mode) + ".wav");
+        const QString sender = QString(mode) == "RTTY2" ? "RTTY" : mode;
+        const ToolRun encoded =
+            runTool("kestro-encode", {"--mode", sender, "--freq", "1000", "--text", sent, wav});
+        ASSERT_EQ(encoded.exitCode, 0) << encoded.err.constData();
+        std::vector<double> audio;
+        int rate = 0;
+        QString error;
+        ASSERT_TRUE(WavFile::read(wav, &audio, &rate, &error)) << error.toStdString();
+        while (!audio.empty() && audio.back() == 0.0)
+            audio.pop_back();
+        const std::size_t block = 4096;
+        std::vector<double> cut((block - audio.size() % block) % block, 0.0);
+        cut.insert(cut.end(), audio.begin(), audio.end());
+        ASSERT_EQ(cut.size() % block, 0u);
+        ASSERT_TRUE(WavFile::write(wav, cut, &error)) << error.toStdString();
+        const ToolRun decoded = runTool("kestro-decode", {"--mode", mode, "--freq", "1000", wav});
+        ASSERT_EQ(decoded.exitCode, 0) << decoded.err.constData();
+        EXPECT_EQ(QString::fromLatin1(decoded.out).toStdString(), sent.toStdString());
     }
 }
 
