@@ -469,8 +469,9 @@ TEST_F(Reception, EveryTurnBackToReceivingStartsTheNewFileAfreshInEveryMode) {
             const QString looped = texts[f].repeated(2);
             EXPECT_EQ(piece.toStdString(), looped.left(piece.size()).toStdString())
                 << qPrintable(all);
-            if (breaks[turn] > 1.0)
+            if (breaks[turn] > 1.0) {
                 EXPECT_GT(piece.size(), texts[f].size()) << qPrintable(all);
+            }
             if (turn == 3)
                 break;
             whenShown<QFileDialog>([&](QFileDialog* d) {
@@ -479,6 +480,10 @@ TEST_F(Reception, EveryTurnBackToReceivingStartsTheNewFileAfreshInEveryMode) {
             });
             triggerAction(w, "Open_Demo_File");
             ASSERT_EQ(settings.DemoFile, files[1 - f]);
+            // The receive timer goes on while the dialog is up: more of the same file.
+            const QString received = flow(channel);
+            EXPECT_EQ(received.mid(shown.size()).toStdString(),
+                      looped.left(received.size() - shown.size()).toStdString());
             QTest::keyClicks(w.findChild<CTxWindow*>("TxWindow"), lines[turn]);
             QTest::mouseClick(button, Qt::LeftButton); // reads TX
             ASSERT_EQ(settings.RxTxStatus, STATUS_TRANSMITTING);
@@ -490,7 +495,7 @@ TEST_F(Reception, EveryTurnBackToReceivingStartsTheNewFileAfreshInEveryMode) {
             EXPECT_EQ(w.findChild<SpectrumDisplay*>()->phasePointer(), channel->getPhasePointer());
             // The sent line shows as it goes out.
             shown = flow(channel);
-            EXPECT_EQ(shown.mid(all.size()).toLower().toStdString(), lines[turn]);
+            EXPECT_EQ(shown.mid(received.size()).toLower().toStdString(), lines[turn]);
         }
         display(w)->stop_process_loop();
     }
