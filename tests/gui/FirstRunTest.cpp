@@ -127,6 +127,13 @@ TEST_F(FirstRun, EveryStepOfTheReadmeDoesWhatItSays) {
     EXPECT_EQ(button->text(), "TX");
     EXPECT_TRUE(receiveUntil(w, "text demo at 1000 Hz"))
         << qPrintable(pane(settings.ActiveChannel));
+    // The text file from its start, right after the line sent: nothing heard before the turn.
+    const QString seen = pane(settings.ActiveChannel);
+    const qsizetype sent = seen.lastIndexOf(QStringLiteral("cq de test k"));
+    ASSERT_GE(sent, 0) << qPrintable(seen);
+    EXPECT_TRUE(
+        seen.mid(sent).startsWith(QStringLiteral("cq de test kCQ de KESTRO: BPSK31 text demo")))
+        << qPrintable(seen);
 
     // The transmission is in ~/Demo.out, which the dialog can choose and the decoder reads.
     std::vector<double> samples;
