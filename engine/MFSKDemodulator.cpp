@@ -4,7 +4,11 @@
 #include <cmath>
 #include <new>
 
-MFSKDemodulator::MFSKDemodulator() : Decoder(7, 0x6D, 0x4F, &MFSKDemodulator::MFSKDistance) {}
+MFSKDemodulator::MFSKDemodulator() : Decoder(freshDecoder()) {}
+
+Viterbi MFSKDemodulator::freshDecoder() {
+    return Viterbi(7, 0x6D, 0x4F, &MFSKDemodulator::MFSKDistance);
+}
 
 double MFSKDemodulator::MFSKDistance(double x, int symbol) {
     unsigned int diff = static_cast<unsigned int>(static_cast<int>(x) ^ symbol);
@@ -46,7 +50,7 @@ void MFSKDemodulator::restartDecoding() {
     CurrentVector = PreviousVector = SecondPreviousVector = {};
     for (Deinterleaver& d : Deinterleavers)
         d = Deinterleaver();
-    Decoder = Viterbi(7, 0x6D, 0x4F, &MFSKDemodulator::MFSKDistance);
+    Decoder = freshDecoder();
     SamplesSinceDecision = 0;
     DecisionSpacing = 0;
     Heard = 0;

@@ -41,6 +41,8 @@ private:
     // A pipe row: the tone bins' real parts, then their imaginary parts.
     using Row = std::array<double, 2 * Tones>;
 
+    // The rate 1/2, constraint length 7 decoder of the code, with nothing decoded yet.
+    static Viterbi freshDecoder();
     bool init_sfft(int len);
     // Back to the state of a demodulator that has heard nothing, its settings and tuning kept.
     void restartDecoding();

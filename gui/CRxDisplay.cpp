@@ -225,8 +225,10 @@ void CRxDisplay::setRxFrequency(double frequency) {
     // The tracked frequency coming back from the selector is left as the AFC has it: cut to
     // whole hertz, a station on a whole frequency would be thrown a hertz low whenever the AFC
     // dithered just below it.
-    if (!WritingBack)
+    if (!WritingBack) {
         settings.ActiveChannel->tuneRxFrequency(FrequencySelect::wholeHertz(frequency));
+        emit activeFrequencyTuned();
+    }
 }
 
 void CRxDisplay::setAFC(bool on) {

@@ -57,6 +57,8 @@ signals:
     void activeModeChanged();
     // The active channel's demodulator was replaced: its phase-scope points are new ones.
     void activeDemodulatorReplaced();
+    // The operator tuned the active channel (not the tracked frequency written back by a tick).
+    void activeFrequencyTuned();
     void new_IMD(float imd);
     // The source went away during reception; the loop has been stopped.
     void receptionStopped(const QString& message);

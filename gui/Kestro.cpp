@@ -249,7 +249,7 @@ void Kestro::makeConnections() {
             &SpectrumDisplay::redrawMarkers);
     connect(RxDisplay, &CRxDisplay::activeModeChanged, Control->Spectrum,
             &SpectrumDisplay::redrawMarkers);
-    connect(RxDisplay->RxFreq, &FrequencySelect::FrequencyChanged, Control->Spectrum,
+    connect(RxDisplay, &CRxDisplay::activeFrequencyTuned, Control->Spectrum,
             &SpectrumDisplay::redrawMarkers);
     connect(Control->Spectrum, &SpectrumDisplay::FrequencyChanged, Control->Spectrum,
             &SpectrumDisplay::redrawMarkers);

@@ -71,9 +71,6 @@ void Kestro::setRxMode() {
         if (channel == settings.ActiveChannel && Control->QsoForm != nullptr)
             Control->QsoForm->setChannelMode(row);
     }
-    // The old demodulator took its phase values with it.
-    if (channel == settings.ActiveChannel)
-        Control->Spectrum->setPhasePointer(channel->getPhasePointer());
     ExtraParameter options = dialog.getParameter();
     channel->setParameter(PARAM_EXTRA, &options);
     // The RTTY shift places the second marker.
